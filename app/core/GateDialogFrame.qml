@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvanta.App
+
+// The frame both start-up dialogs share: a modal white card (radius 10, no border) centred
+// over a dimmed window, title, message and a row of actions at the end. A click outside
+// closes it.
+Popup {
+    id: frame
+    property string title
+    property string content
+    default property alias actions: actionRow.data
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+    width: Math.min(Math.max(280, body.implicitWidth), parent ? parent.width - 80 : 560)
+
+    Overlay.modal: Rectangle { color: Theme.barrier }
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: 10
+    }
+
+    contentItem: ColumnLayout {
+        id: body
+        spacing: 0
+
+        Text {
+            id: titleText
+            objectName: "dialogTitle"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 24
+            text: frame.title
+            color: Theme.heading
+            font.family: Theme.fontFamily
+            font.pixelSize: 24
+            font.weight: 900
+            lineHeight: 1.33
+            wrapMode: Text.Wrap
+        }
+
+        Text {
+            id: contentText
+            objectName: "dialogContent"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 16
+            text: frame.content
+            color: Theme.secondaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.weight: 700
+            lineHeight: 1.55
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            id: actionRow
+            Layout.alignment: Qt.AlignRight
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 24
+            Layout.bottomMargin: 24
+            spacing: 8
+        }
+    }
+}

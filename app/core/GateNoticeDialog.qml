@@ -1,0 +1,13 @@
+import QtQuick
+import Corvanta.App
+
+// The backend's start-up notice; "확인" closes it.
+GateDialogFrame {
+    id: dialog
+
+    DialogFilledButton {
+        objectName: "confirmButton"
+        text: "확인"
+        onClicked: dialog.close()
+    }
+}

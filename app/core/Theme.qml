@@ -1,0 +1,39 @@
+pragma Singleton
+import QtQuick
+
+// The light theme's values and the recurring colours every view takes from here.
+QtObject {
+    readonly property string fontFamily: "Segoe UI"
+    readonly property string iconFontFamily: "Material Icons"
+
+    readonly property color ink: "#171A20"
+    readonly property color pageBackground: "#E9EDF2"
+    readonly property color heading: "#222831"
+    readonly property color secondaryText: "#68707D"
+    readonly property color mutedText: "#8A909A"
+    readonly property color line: "#DFE3E8"
+    readonly property color error: "#D24444"
+    readonly property color surface: "#FFFFFF"
+    // Primary colour of the scheme generated from the seed `ink` (progress rings, text buttons).
+    readonly property color primary: "#4A5C92"
+    // Behind modal dialogs: black at 54 %.
+    readonly property color barrier: "#8A000000"
+    readonly property color iconBadge: "#EFF1F4"
+
+    // Text styles: display small, title medium, body medium, label medium.
+    readonly property font displaySmall: Qt.font({ family: fontFamily, pixelSize: 40, weight: 800, letterSpacing: 0 })
+    readonly property color displaySmallColor: heading
+    readonly property real displaySmallLineHeight: 1.18
+
+    readonly property font titleMedium: Qt.font({ family: fontFamily, pixelSize: 22, weight: 800 })
+    readonly property color titleMediumColor: heading
+    readonly property real titleMediumLineHeight: 1.3
+
+    readonly property font bodyMedium: Qt.font({ family: fontFamily, pixelSize: 16, weight: 600 })
+    readonly property color bodyMediumColor: secondaryText
+    readonly property real bodyMediumLineHeight: 1.65
+
+    readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 14, weight: 800 })
+    readonly property color labelMediumColor: secondaryText
+    readonly property real labelMediumLineHeight: 1.35
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// Replaces the whole application when the built-in version is no longer supported; its only
+// action opens the download address.
+Rectangle {
+    id: view
+    property var gate
+    property string message
+    signal downloadRequested()
+
+    color: Theme.pageBackground
+
+    Item {
+        id: box
+        anchors.centerIn: parent
+        width: Math.min(460, view.width)
+        height: card.height + 64
+
+        BoxShadow {
+            color: Qt.rgba(0, 0, 0, 0.12)
+            radius: card.radius
+            blurRadius: 50
+            x: card.x - margin
+            y: card.y + 22 - margin
+            width: card.width + 2 * margin
+            height: card.height + 2 * margin
+        }
+
+        Rectangle {
+            id: card
+            objectName: "updateCard"
+            x: 32
+            y: 32
+            width: box.width - 64
+            height: column.implicitHeight + 36 + 30
+            radius: 18
+            color: Theme.surface
+
+            Column {
+                id: column
+                x: 34
+                y: 36
+                width: card.width - 68
+
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 60
+                    height: 60
+                    radius: 16
+                    color: Theme.iconBadge
+                    Text {
+                        anchors.centerIn: parent
+                        text: "\ue8d7"
+                        font.family: Theme.iconFontFamily
+                        font.pixelSize: 30
+                        color: Theme.ink
+                    }
+                }
+                Item { width: 1; height: 20 }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "업데이트가 필요합니다"
+                    color: Theme.heading
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 22
+                    font.weight: 900
+                }
+                Item { width: 1; height: 12 }
+                Text {
+                    objectName: "updateMessage"
+                    width: parent.width
+                    text: view.message
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: Theme.secondaryText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: 700
+                    lineHeight: 1.6
+                }
+                Item { width: 1; height: 24 }
+                Button {
+                    id: downloadButton
+                    objectName: "downloadButton"
+                    width: parent.width
+                    height: 50
+                    text: "최신 버전 다운로드"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.weight: 900
+                    background: Rectangle {
+                        radius: 10
+                        color: Theme.ink
+                        opacity: downloadButton.down ? 0.88 : 1
+                    }
+                    contentItem: Text {
+                        text: downloadButton.text
+                        font: downloadButton.font
+                        color: "#FFFFFF"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    onClicked: view.downloadRequested()
+                }
+                Item { width: 1; height: 12 }
+                Text {
+                    objectName: "downloadAddress"
+                    width: parent.width
+                    text: view.gate ? view.gate.downloadUrl : ""
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: Theme.mutedText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    font.weight: 700
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "database.h"
+#include "options.h"
+#include "outbox.h"
+#include "route_faults.h"
+
+namespace localcloud {
+
+// Everything the request handlers share. Handlers run on the server's worker threads;
+// the database serialises itself, the rest is thread-safe or fixed after start.
+struct Cloud {
+    Cloud(Options opts, const std::string &databasePath, std::string secret, const std::string &outboxDir)
+        : options(std::move(opts)), db(databasePath), jwtSecret(std::move(secret)), outbox(outboxDir),
+          accessTokenTtl(options.accessTokenTtl)
+    {
+    }
+
+    Options options;
+    Database db;
+    std::string jwtSecret;
+    Outbox outbox;
+    RouteFaults faults;
+    std::atomic<std::int64_t> accessTokenTtl;
+    std::string baseUrl;   // "http://127.0.0.1:PORT", known once the port is bound
+    std::string demoUserId; // the seeded demo account, offered by the browser sign-in page
+};
+
+} // namespace localcloud

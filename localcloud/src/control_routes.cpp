@@ -1,0 +1,102 @@
+#include "control_routes.h"
+
+#include "cloud.h"
+#include "http.h"
+#include "release_gate.h"
+
+namespace localcloud {
+namespace {
+
+using http::Service;
+
+void ok(httplib::Response &res)
+{
+    http::sendJson(res, 200, {{"success", true}});
+}
+
+std::optional<int> intField(const Json &body, const char *key, int min, int max)
+{
+    const auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return 0;
+    if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max)
+        return std::nullopt;
+    return static_cast<int>(it->get<long long>());
+}
+
+void armRoute(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
+{
+    const auto body = http::jsonObjectBody(req, res, Service::Control);
+    if (!body)
+        return;
+    const auto path = http::stringField(*body, "path");
+    const auto delay = intField(*body, "delayMs", 0, 600000);
+    const auto status = intField(*body, "failStatus", 0, 599);
+    const auto times = intField(*body, "times", 0, 1000000);
+    if (!path || path->empty() || path->front() != '/' || !delay || !status || !times
+        || (*status != 0 && *status < 100)) {
+        http::sendError(res, Service::Control, 400, "invalid_request",
+                        "expected {path, delayMs 0..600000, failStatus 100..599, times >= 1}");
+        return;
+    }
+    RouteFault fault;
+    fault.delayMs = *delay;
+    fault.failStatus = *status;
+    fault.remaining = *times > 0 ? *times : -1;
+    fault.body = body->value("body", Json());
+    cloud.faults.arm(*path, fault);
+    ok(res);
+}
+
+} // namespace
+
+void registerControlRoutes(httplib::Server &server, Cloud &cloud)
+{
+    server.Post("/__control/release-gate", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        const Json answer = Json::parse(req.body, nullptr, false);
+        if (answer.is_discarded()) {
+            http::sendError(res, Service::Control, 400, "invalid_json", "Request body is not valid JSON");
+            return;
+        }
+        setReleaseGateAnswer(cloud, answer);
+        ok(res);
+    });
+
+    server.Post("/__control/route", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        armRoute(req, res, cloud);
+    });
+
+    server.Post("/__control/token-ttl", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        const auto body = http::jsonObjectBody(req, res, Service::Control);
+        if (!body)
+            return;
+        const auto seconds = body->find("seconds");
+        if (seconds == body->end() || !seconds->is_number_integer() || seconds->get<long long>() < 1) {
+            http::sendError(res, Service::Control, 400, "invalid_request", "expected {seconds >= 1}");
+            return;
+        }
+        cloud.accessTokenTtl = seconds->get<long long>();
+        ok(res);
+    });
+
+    registerAccountControlRoutes(server, cloud);
+
+    server.Post("/__control/reset", [&cloud](const httplib::Request &, httplib::Response &res) {
+        cloud.faults.clear();
+        resetReleaseGateAnswer(cloud);
+        cloud.accessTokenTtl = cloud.options.accessTokenTtl;
+        ok(res);
+    });
+}
+
+void registerOutboxRoutes(httplib::Server &server, Cloud &cloud)
+{
+    server.Get("/__outbox", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        std::optional<std::string> to;
+        if (req.has_param("to"))
+            to = req.get_param_value("to");
+        http::sendJson(res, 200, cloud.outbox.list(to));
+    });
+}
+
+} // namespace localcloud

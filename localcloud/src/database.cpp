@@ -1,0 +1,190 @@
+#include "database.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace localcloud {
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+
+} // namespace
+
+Database::Row::Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<Value> values)
+    : names_(std::move(names)), values_(std::move(values))
+{
+}
+
+const Database::Value &Database::Row::at(std::string_view column) const
+{
+    for (std::size_t i = 0; i < names_->size(); ++i)
+        if ((*names_)[i] == column)
+            return values_[i];
+    throw std::logic_error("no such column: " + std::string(column));
+}
+
+bool Database::Row::isNull(std::string_view column) const
+{
+    return std::holds_alternative<std::nullptr_t>(at(column));
+}
+
+std::string Database::Row::text(std::string_view column) const
+{
+    return optionalText(column).value_or(std::string());
+}
+
+std::optional<std::string> Database::Row::optionalText(std::string_view column) const
+{
+    const Value &v = at(column);
+    if (const auto *s = std::get_if<std::string>(&v))
+        return *s;
+    if (const auto *i = std::get_if<std::int64_t>(&v))
+        return std::to_string(*i);
+    if (const auto *d = std::get_if<double>(&v))
+        return std::to_string(*d);
+    return std::nullopt;
+}
+
+std::int64_t Database::Row::integer(std::string_view column) const
+{
+    const Value &v = at(column);
+    if (const auto *i = std::get_if<std::int64_t>(&v))
+        return *i;
+    if (const auto *d = std::get_if<double>(&v))
+        return static_cast<std::int64_t>(*d);
+    return 0;
+}
+
+double Database::Row::real(std::string_view column) const
+{
+    const Value &v = at(column);
+    if (const auto *d = std::get_if<double>(&v))
+        return *d;
+    if (const auto *i = std::get_if<std::int64_t>(&v))
+        return static_cast<double>(*i);
+    return 0.0;
+}
+
+Database::Database(const std::string &path)
+{
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw std::runtime_error("cannot open database: " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    executeScript("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+}
+
+Database::~Database()
+{
+    sqlite3_close(db_);
+}
+
+void Database::executeScript(const char *sql)
+{
+    std::lock_guard lock(mutex_);
+    char *error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error("SQL failed: " + message);
+    }
+}
+
+std::vector<Database::Row> Database::run(std::string_view sql, const Param *params, std::size_t count, int *changes)
+{
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("SQL prepare failed: ") + sqlite3_errmsg(db_));
+    std::unique_ptr<sqlite3_stmt, StatementDeleter> statement(raw);
+
+    for (std::size_t i = 0; i < count; ++i) {
+        const int index = static_cast<int>(i + 1);
+        const Value &v = params[i].value;
+        int rc = SQLITE_OK;
+        if (std::holds_alternative<std::nullptr_t>(v))
+            rc = sqlite3_bind_null(raw, index);
+        else if (const auto *n = std::get_if<std::int64_t>(&v))
+            rc = sqlite3_bind_int64(raw, index, *n);
+        else if (const auto *d = std::get_if<double>(&v))
+            rc = sqlite3_bind_double(raw, index, *d);
+        else {
+            const auto &s = std::get<std::string>(v);
+            rc = sqlite3_bind_text64(raw, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            throw std::runtime_error(std::string("SQL bind failed: ") + sqlite3_errmsg(db_));
+    }
+
+    auto names = std::make_shared<std::vector<std::string>>();
+    const int columns = sqlite3_column_count(raw);
+    for (int c = 0; c < columns; ++c)
+        names->emplace_back(sqlite3_column_name(raw, c));
+
+    std::vector<Row> rows;
+    while (true) {
+        const int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw std::runtime_error(std::string("SQL step failed: ") + sqlite3_errmsg(db_));
+        std::vector<Value> values;
+        values.reserve(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(raw, c)) {
+            case SQLITE_INTEGER: values.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(raw, c))); break;
+            case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(raw, c)); break;
+            case SQLITE_NULL: values.emplace_back(nullptr); break;
+            default: {
+                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(raw, c));
+                values.emplace_back(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, c))));
+            }
+            }
+        }
+        rows.emplace_back(names, std::move(values));
+    }
+    if (changes)
+        *changes = sqlite3_changes(db_);
+    return rows;
+}
+
+std::vector<Database::Row> Database::query(std::string_view sql, std::initializer_list<Param> params)
+{
+    return run(sql, params.begin(), params.size(), nullptr);
+}
+
+std::vector<Database::Row> Database::query(std::string_view sql, const std::vector<Param> &params)
+{
+    return run(sql, params.data(), params.size(), nullptr);
+}
+
+std::optional<Database::Row> Database::queryOne(std::string_view sql, std::initializer_list<Param> params)
+{
+    auto rows = query(sql, params);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+int Database::execute(std::string_view sql, std::initializer_list<Param> params)
+{
+    int changes = 0;
+    run(sql, params.begin(), params.size(), &changes);
+    return changes;
+}
+
+int Database::execute(std::string_view sql, const std::vector<Param> &params)
+{
+    int changes = 0;
+    run(sql, params.data(), params.size(), &changes);
+    return changes;
+}
+
+} // namespace localcloud

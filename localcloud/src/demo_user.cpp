@@ -1,0 +1,34 @@
+#include "demo_user.h"
+
+#include "cloud.h"
+#include "http.h"
+#include "users.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace localcloud {
+
+std::string seedDemoUser(Cloud &cloud, const std::string &settingsFile)
+{
+    std::ifstream in(settingsFile);
+    if (!in) {
+        std::fprintf(stderr, "demo account file %s not found; no demo account\n", settingsFile.c_str());
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json settings = Json::parse(text.str(), nullptr, false);
+    const auto email = settings.is_object() ? http::stringField(settings, "email") : std::nullopt;
+    const auto password = settings.is_object() ? http::stringField(settings, "password") : std::nullopt;
+    if (!email || !users::isValidEmail(users::normaliseEmail(*email)) || !password || password->empty()) {
+        std::fprintf(stderr, "demo account file %s needs \"email\" and \"password\"\n", settingsFile.c_str());
+        return {};
+    }
+    if (const auto existing = users::findByEmail(cloud.db, *email))
+        return existing->text("id");
+    return users::createEmailUser(cloud.db, *email, *password, settings.value("user_metadata", Json::object()), true);
+}
+
+} // namespace localcloud

@@ -1,0 +1,155 @@
+#include "signup_routes.h"
+
+#include "clock.h"
+#include "cloud.h"
+#include "crypto.h"
+#include "http.h"
+#include "redirects.h"
+#include "sessions.h"
+#include "users.h"
+
+namespace localcloud {
+namespace {
+
+using http::Service;
+
+constexpr std::int64_t kConfirmationLifetimeMs = 24LL * 3600 * 1000;
+constexpr std::size_t kMinimumPasswordLength = 8;
+
+void authError(httplib::Response &res, int status, const char *code, const std::string &message)
+{
+    http::sendError(res, Service::Auth, status, code, message);
+}
+
+// Where the confirmation link sends the browser: the query's redirect_to (what the client
+// library sends), else the body's email_redirect_to.
+std::string requestedRedirect(const httplib::Request &req, const Json &body)
+{
+    if (req.has_param("redirect_to"))
+        return req.get_param_value("redirect_to");
+    return http::stringField(body, "email_redirect_to").value_or(std::string());
+}
+
+// A fresh confirmation token for the user and the mail that carries its link.
+void sendConfirmationMail(Cloud &cloud, const std::string &userId, const std::string &email,
+                          const std::string &redirectTo)
+{
+    const std::string token = crypto::randomHex(24);
+    cloud.db.execute("UPDATE users SET confirmation_token_hash = ?, confirmation_sent_at = ? WHERE id = ?",
+                     {crypto::sha256Hex(token), isoNow(), userId});
+    std::string link = cloud.baseUrl + "/auth/v1/verify?token=" + token + "&type=signup";
+    if (!redirectTo.empty())
+        link += "&redirect_to=" + http::urlEncode(redirectTo);
+    cloud.outbox.deliver(email, "signup_confirmation", "[CORVANTA AI] 이메일 인증을 완료해주세요",
+                         "아래 링크를 눌러 이메일 인증을 완료해주세요.\n" + link + "\n이 링크는 24시간 동안 유효합니다.",
+                         {{"link", link}});
+}
+
+void signup(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
+{
+    const auto body = http::jsonObjectBody(req, res, Service::Auth);
+    if (!body)
+        return;
+    const std::string email = users::normaliseEmail(http::stringField(*body, "email").value_or(std::string()));
+    const auto password = http::stringField(*body, "password");
+    const auto data = body->find("data");
+    if (!users::isValidEmail(email)) {
+        authError(res, 400, "validation_failed", "Unable to validate email address: invalid format");
+        return;
+    }
+    if (!password || password->empty()) {
+        authError(res, 422, "validation_failed", "Signup requires a valid password");
+        return;
+    }
+    if (password->size() < kMinimumPasswordLength) {
+        http::sendJson(res, 422, {{"code", 422}, {"error_code", "weak_password"},
+                                  {"msg", "Password should be at least 8 characters."},
+                                  {"weak_password", {{"reasons", Json::array({"length"})}}}});
+        return;
+    }
+    if (data != body->end() && !data->is_null() && !data->is_object()) {
+        authError(res, 400, "validation_failed", "data must be a JSON object");
+        return;
+    }
+    const std::string redirectTo = requestedRedirect(req, *body);
+
+    std::string userId;
+    if (const auto existing = users::findByEmail(cloud.db, email)) {
+        if (!existing->isNull("email_confirmed_at")) {
+            authError(res, 422, "user_already_exists", "User already registered");
+            return;
+        }
+        userId = existing->text("id");
+    } else {
+        userId = users::createEmailUser(cloud.db, email, *password,
+                                        data != body->end() && data->is_object() ? *data : Json::object(), false);
+    }
+    sendConfirmationMail(cloud, userId, email, redirectTo);
+    http::sendJson(res, 200, users::userJson(cloud.db, userId));
+}
+
+void resend(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
+{
+    const auto body = http::jsonObjectBody(req, res, Service::Auth);
+    if (!body)
+        return;
+    if (http::stringField(*body, "type").value_or(std::string()) != "signup") {
+        authError(res, 400, "validation_failed", "Missing one of these types: signup, email_change, sms, phone_change");
+        return;
+    }
+    const std::string email = users::normaliseEmail(http::stringField(*body, "email").value_or(std::string()));
+    if (!users::isValidEmail(email)) {
+        authError(res, 400, "validation_failed", "Unable to validate email address: invalid format");
+        return;
+    }
+    // Unknown and already confirmed addresses get the same answer, and no mail.
+    const auto user = users::findByEmail(cloud.db, email);
+    if (user && user->isNull("email_confirmed_at"))
+        sendConfirmationMail(cloud, user->text("id"), email, requestedRedirect(req, *body));
+    http::sendJson(res, 200, Json::object());
+}
+
+void verify(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
+{
+    const std::string target = redirectOrSite(cloud, req.get_param_value("redirect_to"));
+    const Json failure = {{"error", "access_denied"},
+                          {"error_code", "otp_expired"},
+                          {"error_description", "Email link is invalid or has expired"}};
+    const std::string token = req.get_param_value("token");
+    if (req.get_param_value("type") != "signup" || token.empty()) {
+        http::redirect(res, withFragment(target, failure), 303);
+        return;
+    }
+    const auto user = cloud.db.queryOne("SELECT id, confirmation_sent_at FROM users WHERE confirmation_token_hash = ?",
+                                        {crypto::sha256Hex(token)});
+    const auto sentAt = user ? millisFromIso(user->text("confirmation_sent_at")) : std::nullopt;
+    if (!user || !sentAt || nowMillis() - *sentAt > kConfirmationLifetimeMs) {
+        http::redirect(res, withFragment(target, failure), 303);
+        return;
+    }
+    const std::string userId = user->text("id");
+    const std::string now = isoNow();
+    cloud.db.transaction([&] {
+        cloud.db.execute("UPDATE users SET email_confirmed_at = ?, confirmation_token_hash = NULL, updated_at = ?"
+                         " WHERE id = ?",
+                         {now, now, userId});
+        cloud.db.execute("UPDATE identities SET identity_data = json_set(identity_data, '$.email_verified', json('true'))"
+                         " WHERE user_id = ? AND provider = 'email'",
+                         {userId});
+    });
+    users::mergeUserMetadata(cloud.db, userId, {{"email_verified", true}});
+    Json fragment = sessionFragment(sessions::open(cloud, userId, "otp"));
+    fragment["type"] = "signup";
+    http::redirect(res, withFragment(target, fragment), 303);
+}
+
+} // namespace
+
+void registerSignupRoutes(httplib::Server &server, Cloud &cloud)
+{
+    server.Post("/auth/v1/signup", [&cloud](const httplib::Request &req, httplib::Response &res) { signup(req, res, cloud); });
+    server.Post("/auth/v1/resend", [&cloud](const httplib::Request &req, httplib::Response &res) { resend(req, res, cloud); });
+    server.Get("/auth/v1/verify", [&cloud](const httplib::Request &req, httplib::Response &res) { verify(req, res, cloud); });
+}
+
+} // namespace localcloud

@@ -1,0 +1,206 @@
+#include "users.h"
+
+#include "clock.h"
+#include "crypto.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace localcloud::users {
+namespace {
+
+Json parseObject(const std::string &text)
+{
+    Json value = Json::parse(text, nullptr, false);
+    return value.is_object() ? value : Json::object();
+}
+
+Json nullable(const std::optional<std::string> &text)
+{
+    return text ? Json(*text) : Json(nullptr);
+}
+
+void addProvider(Database &db, const std::string &userId, const std::string &provider)
+{
+    const auto row = findById(db, userId);
+    if (!row)
+        return;
+    Json appMetadata = parseObject(row->text("app_metadata"));
+    Json &providers = appMetadata["providers"];
+    if (!providers.is_array())
+        providers = Json::array();
+    if (std::find(providers.begin(), providers.end(), Json(provider)) == providers.end())
+        providers.push_back(provider);
+    if (!appMetadata.contains("provider"))
+        appMetadata["provider"] = provider;
+    db.execute("UPDATE users SET app_metadata = ?, updated_at = ? WHERE id = ?", {appMetadata.dump(), isoNow(), userId});
+}
+
+} // namespace
+
+std::string normaliseEmail(const std::string &email)
+{
+    std::size_t begin = 0, end = email.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(email[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(email[end - 1])))
+        --end;
+    std::string out = email.substr(begin, end - begin);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool isValidEmail(const std::string &email)
+{
+    if (email.empty() || email.size() > 254)
+        return false;
+    const auto at = email.find('@');
+    if (at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos)
+        return false;
+    const std::string domain = email.substr(at + 1);
+    const auto dot = domain.find('.');
+    if (dot == 0 || dot == std::string::npos || domain.back() == '.')
+        return false;
+    return std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
+}
+
+std::optional<Database::Row> findByEmail(Database &db, const std::string &email)
+{
+    return db.queryOne("SELECT * FROM users WHERE email = ?", {normaliseEmail(email)});
+}
+
+std::optional<Database::Row> findById(Database &db, const std::string &id)
+{
+    return db.queryOne("SELECT * FROM users WHERE id = ?", {id});
+}
+
+std::string createEmailUser(Database &db, const std::string &email, const std::string &password,
+                            const Json &extraMetadata, bool confirmed)
+{
+    const std::string id = crypto::uuidV4();
+    const std::string address = normaliseEmail(email);
+    const std::string now = isoNow();
+    Json userMetadata = Json::object();
+    if (extraMetadata.is_object())
+        userMetadata = extraMetadata;
+    userMetadata["email"] = address;
+    userMetadata["email_verified"] = confirmed;
+    userMetadata["phone_verified"] = false;
+    userMetadata["sub"] = id;
+    const Json appMetadata = {{"provider", "email"}, {"providers", Json::array({"email"})}};
+    const Json identityData = {
+        {"email", address}, {"email_verified", confirmed}, {"phone_verified", false}, {"sub", id}};
+
+    db.transaction([&] {
+        db.execute("INSERT INTO users (id, email, password_hash, app_metadata, user_metadata, created_at, updated_at,"
+                   " email_confirmed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   {id, address, crypto::hashPassword(password), appMetadata.dump(), userMetadata.dump(), now, now,
+                    confirmed ? Database::Param(now) : Database::Param(nullptr)});
+        db.execute("INSERT INTO identities (id, user_id, provider, provider_id, identity_data, created_at, updated_at)"
+                   " VALUES (?, ?, 'email', ?, ?, ?, ?)",
+                   {crypto::uuidV4(), id, id, identityData.dump(), now, now});
+    });
+    return id;
+}
+
+void linkProviderIdentity(Database &db, const std::string &userId, const std::string &provider)
+{
+    const auto row = findById(db, userId);
+    if (!row)
+        return;
+    const std::string now = isoNow();
+    const std::string providerId = crypto::sha256Hex(provider + ":" + userId).substr(0, 21);
+    const Json identityData = {{"email", row->text("email")}, {"email_verified", true}, {"provider_id", providerId},
+                               {"sub", providerId}};
+    db.transaction([&] {
+        const int added = db.execute(
+            "INSERT OR IGNORE INTO identities (id, user_id, provider, provider_id, identity_data, created_at,"
+            " last_sign_in_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {crypto::uuidV4(), userId, provider, providerId, identityData.dump(), now, now, now});
+        if (added == 0)
+            db.execute("UPDATE identities SET last_sign_in_at = ?, updated_at = ? WHERE provider = ? AND provider_id = ?",
+                       {now, now, provider, providerId});
+        addProvider(db, userId, provider);
+    });
+}
+
+Json userJson(Database &db, const std::string &userId)
+{
+    const auto row = findById(db, userId);
+    if (!row)
+        return nullptr;
+    Json identities = Json::array();
+    for (const auto &identity : db.query("SELECT * FROM identities WHERE user_id = ? ORDER BY created_at, id", {userId})) {
+        identities.push_back({
+            {"id", identity.text("provider_id")},
+            {"user_id", userId},
+            {"identity_data", parseObject(identity.text("identity_data"))},
+            {"identity_id", identity.text("id")},
+            {"provider", identity.text("provider")},
+            {"created_at", identity.text("created_at")},
+            {"last_sign_in_at", nullable(identity.optionalText("last_sign_in_at"))},
+            {"updated_at", identity.text("updated_at")},
+            {"email", row->text("email")},
+        });
+    }
+    const auto confirmedAt = row->optionalText("email_confirmed_at");
+    return {
+        {"id", userId},
+        {"app_metadata", parseObject(row->text("app_metadata"))},
+        {"user_metadata", parseObject(row->text("user_metadata"))},
+        {"aud", "authenticated"},
+        {"confirmation_sent_at", nullable(row->optionalText("confirmation_sent_at"))},
+        {"recovery_sent_at", nullable(row->optionalText("recovery_sent_at"))},
+        {"email_change_sent_at", nullptr},
+        {"new_email", nullptr},
+        {"invited_at", nullptr},
+        {"action_link", nullptr},
+        {"email", row->text("email")},
+        {"phone", ""},
+        {"created_at", row->text("created_at")},
+        {"confirmed_at", nullable(confirmedAt)},
+        {"email_confirmed_at", nullable(confirmedAt)},
+        {"phone_confirmed_at", nullptr},
+        {"last_sign_in_at", nullable(row->optionalText("last_sign_in_at"))},
+        {"role", "authenticated"},
+        {"updated_at", row->text("updated_at")},
+        {"identities", identities},
+        {"factors", Json::array()},
+        {"is_anonymous", false},
+    };
+}
+
+void mergeUserMetadata(Database &db, const std::string &userId, const Json &data)
+{
+    db.transaction([&] {
+        const auto row = findById(db, userId);
+        if (!row)
+            return;
+        Json metadata = parseObject(row->text("user_metadata"));
+        for (const auto &[key, value] : data.items()) {
+            if (value.is_null())
+                metadata.erase(key);
+            else
+                metadata[key] = value;
+        }
+        db.execute("UPDATE users SET user_metadata = ?, updated_at = ? WHERE id = ?", {metadata.dump(), isoNow(), userId});
+    });
+}
+
+void setPassword(Database &db, const std::string &userId, const std::string &password)
+{
+    db.execute("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?",
+               {crypto::hashPassword(password), isoNow(), userId});
+}
+
+std::optional<std::string> dataDeletionAt(const Database::Row &user)
+{
+    constexpr std::int64_t kGraceMs = 7LL * 24 * 3600 * 1000;
+    const auto requested = millisFromIso(user.text("deletion_requested_at"));
+    if (!requested)
+        return std::nullopt;
+    return isoFromMillis(*requested + kGraceMs);
+}
+
+} // namespace localcloud::users

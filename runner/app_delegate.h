@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include "channels/browser_auth_session.h"
+
+// The application's delegate: owns what outlives any one window (the URLs the system handed
+// over and the running browser sign-in), and the rule that closing the last window quits.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The program's delegate (the first one made and still alive), or nullptr.
+    static AppDelegate *shared();
+
+    // Absolute texts of every URL handed to the program since the last take, in arrival order.
+    static QStringList &pendingAuthCallbackUrls();
+
+    // The running browser sign-in session, or none.
+    std::unique_ptr<BrowserAuthSession> authSession;
+
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+    bool applicationSupportsSecureRestorableState() const { return true; }
+
+public slots:
+    // URLs handed to the program (launch arguments, or forwarded by a later launch). A URL that
+    // ends the running sign-in session goes to it alone; all others are queued, and only then
+    // posted one by one.
+    void openUrls(const QStringList &urls);
+
+signals:
+    // Posted once per URL handed to the program; the object is normally the URL text.
+    void corvantaAuthCallback(const QVariant &object);
+};

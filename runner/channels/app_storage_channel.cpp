@@ -1,0 +1,39 @@
+#include "app_storage_channel.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QDir>
+#include <QStandardPaths>
+
+AppStorageFolder prepareApplicationSupportDirectory()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {{}, "No data folder is known for this user (neither XDG_DATA_HOME nor HOME is usable)."};
+    const std::filesystem::path folder =
+        std::filesystem::path(QDir::cleanPath(base).toStdString()) / "CORVANTA AI";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return {{}, error.message()};
+    // A file that already has the folder's name must not pass for the folder.
+    if (!std::filesystem::is_directory(folder, error))
+        return {{}, error ? error.message() : folder.string() + " exists and is not a folder."};
+    return {folder.string(), {}};
+}
+
+engine::MethodCallHandler appStorageChannelHandler()
+{
+    return [](const engine::MethodCall &call, const engine::MethodResult &result) {
+        if (call.method != "applicationSupportDirectory") {
+            result.notImplemented();
+            return;
+        }
+        const AppStorageFolder folder = prepareApplicationSupportDirectory();
+        if (folder.path.empty())
+            result.error("app_storage_unavailable", "앱 저장 공간을 준비하지 못했습니다.", engine::Value(folder.error));
+        else
+            result.success(engine::Value(folder.path));
+    };
+}

@@ -1,0 +1,66 @@
+#include "auth_session_channel.h"
+
+#include <optional>
+
+#include "app_delegate.h"
+
+namespace {
+
+struct SessionArguments {
+    QUrl url;
+    QString callbackScheme;
+};
+
+// The address goes to the desktop's opener, which would also open local files or run
+// handlers for other schemes: only web addresses are accepted.
+std::optional<SessionArguments> readArguments(const engine::Value &arguments)
+{
+    const engine::ValueMap *map = arguments.asMap();
+    if (!map)
+        return std::nullopt;
+    const std::string *url = nullptr;
+    const std::string *scheme = nullptr;
+    for (const auto &[key, value] : *map) {
+        if (!key.isString() || !value.isString())
+            return std::nullopt;
+        if (*key.asString() == "url")
+            url = value.asString();
+        else if (*key.asString() == "callbackScheme")
+            scheme = value.asString();
+    }
+    if (!url || !scheme || scheme->empty())
+        return std::nullopt;
+    const QUrl address(QString::fromStdString(*url), QUrl::StrictMode);
+    const QString addressScheme = address.scheme();
+    if (!address.isValid() || address.host().isEmpty() ||
+        (addressScheme != QLatin1String("https") && addressScheme != QLatin1String("http")))
+        return std::nullopt;
+    return SessionArguments{address, QString::fromStdString(*scheme)};
+}
+
+} // namespace
+
+engine::MethodCallHandler authSessionChannelHandler(BrowserAuthSession::Launcher launcher)
+{
+    return [launcher = std::move(launcher)](const engine::MethodCall &call, const engine::MethodResult &result) {
+        if (call.method != "startAuthSession") {
+            result.notImplemented();
+            return;
+        }
+        const std::optional<SessionArguments> args = readArguments(call.arguments);
+        AppDelegate *delegate = AppDelegate::shared();
+        if (!args || !delegate) {
+            result.error("invalid_auth_session_args", "로그인 정보를 확인하지 못했습니다.");
+            return;
+        }
+        // A session still waiting is replaced; its call stays unanswered (the caller's own time
+        // limit ends it), as the application never runs two at once.
+        delegate->authSession = std::make_unique<BrowserAuthSession>(
+            args->url, args->callbackScheme,
+            [result](const QString &callbackUrl) { result.success(engine::Value(callbackUrl.toStdString())); });
+        if (!delegate->authSession->start(launcher)) {
+            delegate->authSession.reset();
+            result.error("auth_session_start_failed", "로그인 창을 열지 못했습니다.");
+        }
+    };
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "channels/browser_auth_session.h"
+#include "engine/method_channel.h"
+
+// "startAuthSession" {"url", "callbackScheme"}: opens the sign-in page in the browser and
+// answers the callback URL that ends the session.
+engine::MethodCallHandler authSessionChannelHandler(
+    BrowserAuthSession::Launcher launcher = &BrowserAuthSession::openInBrowser);

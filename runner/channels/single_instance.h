@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QStringList>
+
+// One running program per user. A later launch hands its URL arguments to the running one
+// over a local socket in the user's private runtime folder, then ends.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class HandOver { Delivered, NoRunningInstance, Failed };
+
+    explicit SingleInstance(QObject *parent = nullptr);
+
+    // The socket's path: $XDG_RUNTIME_DIR/corvanta-ai-<uid>, or a private folder under the temp
+    // folder when there is no usable runtime folder; empty when neither is private to the user.
+    static QString socketPath();
+
+    // Sends the URLs to a running instance and waits for its receipt.
+    static HandOver handOver(const QStringList &urls, const QString &path = socketPath(), int limitMs = 5000);
+
+    // Starts serving later launches; a socket left behind by a program that ended is replaced.
+    bool listen(const QString &path = socketPath());
+
+signals:
+    void urlsReceived(const QStringList &urls);
+
+private:
+    void accept();
+
+    QLocalServer server_;
+};
+
+// The URL arguments of a launch (the desktop entry passes one with %u); other arguments,
+// such as options, are not URLs and are left out.
+QStringList launchUrls(const QStringList &arguments);

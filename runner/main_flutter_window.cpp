@@ -1,0 +1,70 @@
+#include "main_flutter_window.h"
+
+#include <QQuickItem>
+#include <QScreen>
+
+#include "app_delegate.h"
+#include "channels/app_storage_channel.h"
+#include "channels/auth_callback_channel.h"
+#include "channels/auth_session_channel.h"
+#include "channels/channel_names.h"
+#include "channels/keychain_bridge.h"
+#include "channels/not_implemented_handler.h"
+#include "channels/profile_image_channel.h"
+
+MainFlutterWindow::MainFlutterWindow(AppDelegate *delegate)
+    : delegate_(delegate), keychainBridge_(new KeychainBridge(KeychainBridge::defaultService(), this))
+{
+}
+
+MainFlutterWindow::~MainFlutterWindow()
+{
+    // The application's items were made by the QML engine; remove them while it still exists.
+    const auto items = contentItem()->childItems();
+    for (QQuickItem *item : items)
+        delete item;
+    delete viewController_;
+}
+
+bool MainFlutterWindow::awakeFromNib(QString *errorText)
+{
+    viewController_ = new engine::ViewController(this);
+    if (!viewController_->runApplication(errorText))
+        return false;
+
+    const QSize size(1560, 980);
+    setGeometry(QRect(QPoint(0, 0), size));
+    setMinimumSize(QSize(1280, 820));
+    if (QScreen *s = screen()) {
+        const QRect available = s->availableGeometry();
+        setPosition(available.x() + (available.width() - size.width()) / 2,
+                    available.y() + (available.height() - size.height()) / 2);
+    }
+
+    registerChannels();
+    observeAuthCallbacks();
+    return true;
+}
+
+void MainFlutterWindow::registerChannels()
+{
+    engine::BinaryMessenger *messenger = viewController_->engineMessenger();
+    // The keychain goes first so that it answers even before the other channels exist.
+    KeychainBridge::registerWith(messenger, keychainBridge_);
+    engine::MethodChannel(messenger, channel_names::authCallback).setMethodCallHandler(authCallbackChannelHandler());
+    engine::MethodChannel(messenger, channel_names::authSession).setMethodCallHandler(authSessionChannelHandler());
+    engine::MethodChannel(messenger, channel_names::profileImage).setMethodCallHandler(profileImageChannelHandler(this));
+    engine::MethodChannel(messenger, channel_names::appStorage).setMethodCallHandler(appStorageChannelHandler());
+    engine::MethodChannel(messenger, channel_names::audioPlayer).setMethodCallHandler(notImplementedHandler());
+    engine::MethodChannel(messenger, channel_names::pdfExport).setMethodCallHandler(notImplementedHandler());
+}
+
+void MainFlutterWindow::observeAuthCallbacks()
+{
+    engine::MethodChannel channel(viewController_->engineMessenger(), channel_names::authCallback);
+    connect(delegate_, &AppDelegate::corvantaAuthCallback, this, [channel](const QVariant &object) {
+        if (object.typeId() != QMetaType::QString)
+            return;
+        channel.invokeMethod("authCallback", object.toString().toStdString());
+    });
+}

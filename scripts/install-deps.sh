@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing CORVANTA AI needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  # Qt 6 and QML modules used by the views
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
+  qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
+  qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qtquick-dialogs
+  libgl-dev libglx-dev libegl-dev libvulkan-dev libxkbcommon-dev
+  # coroutines, JSON, keychain
+  qcoro-qt6-dev nlohmann-json3-dev libsecret-1-dev
+  # audio playback
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  # fonts
+  fonts-noto-cjk fonts-noto-cjk-extra fonts-material-design-icons-iconfont fontconfig
+  # local cloud
+  libcpp-httplib-dev libsqlite3-dev libssl-dev sqlite3
+  # tests: keyring on a private bus, PDFs, virtual display, benchmarks, demo audio
+  dbus dbus-x11 gnome-keyring libsecret-tools poppler-utils xvfb xauth x11-utils
+  libbenchmark-dev espeak-ng sox libsox-fmt-all curl python3 imagemagick
+)
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${SUDO[@]}" apt-get update -q
+  "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

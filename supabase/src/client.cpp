@@ -1,0 +1,26 @@
+#include "supabase/client.h"
+
+#include "rpc.h"
+#include "transport.h"
+
+namespace supabase {
+
+Client::Client(const QString &url, const QString &anonKey)
+    : transport_(std::make_unique<detail::Transport>(url, anonKey)), auth_(*transport_), functions_(*transport_),
+      storage_(*transport_)
+{
+}
+
+Client::~Client() = default;
+
+QueryBuilder Client::from(const QString &table)
+{
+    return QueryBuilder(*transport_, table);
+}
+
+QCoro::Task<Json> Client::rpc(QString name, Json params)
+{
+    return detail::rpc(*transport_, std::move(name), std::move(params));
+}
+
+} // namespace supabase

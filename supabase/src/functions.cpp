@@ -1,0 +1,25 @@
+#include "supabase/functions.h"
+
+#include "supabase/errors.h"
+#include "transport.h"
+
+namespace supabase {
+
+Functions::Functions(detail::Transport &transport) : transport_(transport) {}
+
+QCoro::Task<Json> Functions::invoke(QString name, Json body)
+{
+    QNetworkRequest request = transport_.request(transport_.endpoint("/functions/v1/" + detail::encodePath(name)));
+    QByteArray payload;
+    if (!body.is_null()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        payload = detail::jsonBytes(body);
+    }
+    const detail::HttpResponse response = co_await transport_.send(detail::Method::Post, request, payload);
+    Json decoded = detail::decodeBody(response.body);
+    if (!response.ok())
+        throw FunctionException(response.status, std::move(decoded), response.reasonPhrase);
+    co_return decoded;
+}
+
+} // namespace supabase

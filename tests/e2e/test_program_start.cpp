@@ -1,0 +1,70 @@
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "program_runner.h"
+
+class TestProgramStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensCentredWindowDrawsThePageAndQuitsWhenClosed()
+    {
+        ProgramRunner runner;
+        const QString screenshot = ProgramRunner::screenshotPath(QStringLiteral("main-window.png"));
+        QFile::remove(screenshot);
+        runner.environment().insert(QStringLiteral("CORVANTA_FIRST_FRAME_REPORT"), QStringLiteral("1"));
+        runner.environment().insert(QStringLiteral("CORVANTA_SCREENSHOT"), screenshot);
+        runner.environment().insert(QStringLiteral("CORVANTA_QUIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+
+        QString output;
+        // Closing the only window must end the process on its own, with success.
+        QCOMPARE(runner.runToExit({}, 30000, &output), 0);
+
+        FirstFrameReport report;
+        QVERIFY2(ProgramRunner::parseFirstFrame(output, &report), qPrintable(output));
+        QCOMPARE(report.width, 1560);
+        QCOMPARE(report.height, 980);
+        QCOMPARE(report.minWidth, 1280);
+        QCOMPARE(report.minHeight, 820);
+        QCOMPARE(report.x, (1920 - 1560) / 2);
+        QCOMPARE(report.y, (1200 - 980) / 2);
+        QCOMPARE(report.title, QStringLiteral("CORVANTA AI"));
+
+        QImage image(screenshot);
+        QVERIFY2(!image.isNull(), qPrintable(screenshot));
+        QCOMPARE(image.size(), QSize(1560, 980));
+        QCOMPARE(image.pixelColor(5, 5), QColor("#E9EDF2"));
+    }
+
+    void missingOrBrokenApplicationLibraryIsAClearError_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/libcorvanta-app.so");
+        QTest::newRow("not a library") << QStringLiteral("garbage");
+    }
+
+    void missingOrBrokenApplicationLibraryIsAClearError()
+    {
+        QFETCH(QString, library);
+        QTemporaryDir dir;
+        QString path = library;
+        if (library == QLatin1String("garbage")) {
+            path = dir.filePath(QStringLiteral("libcorvanta-app.so"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("this is not a shared library");
+        }
+        ProgramRunner runner;
+        runner.environment().insert(QStringLiteral("CORVANTA_APP_LIBRARY"), path);
+        QString output;
+        const int code = runner.runToExit({}, 30000, &output);
+        QVERIFY2(code > 0, qPrintable(QString::number(code) + output));
+        QVERIFY2(output.contains(QStringLiteral("corvanta-ai: The application library could not be loaded")),
+                 qPrintable(output));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramStart)
+#include "test_program_start.moc"

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QTest>
+
+#include "engine/binary_messenger.h"
+#include "engine/method_channel.h"
+
+namespace engine {
+// Lets QCOMPARE print values it finds unequal.
+inline char *toString(const Value &value)
+{
+    if (value.isNull())
+        return qstrdup("null");
+    if (const bool *b = value.asBool())
+        return qstrdup(*b ? "true" : "false");
+    if (const std::int64_t *i = value.asInt())
+        return qstrdup(std::to_string(*i).c_str());
+    if (const std::string *s = value.asString())
+        return qstrdup(("\"" + s->substr(0, 200) + "\"").c_str());
+    if (const Bytes *b = value.asBytes())
+        return qstrdup(("bytes[" + std::to_string(b->size()) + "]").c_str());
+    return qstrdup("(list or map)");
+}
+} // namespace engine
+
+Q_DECLARE_METATYPE(engine::Value)
+
+// Both ends of the channel link: handlers go on host, calls are made from app.
+struct ChannelHarness {
+    engine::BinaryMessenger host;
+    engine::BinaryMessenger app;
+    ChannelHarness() { engine::BinaryMessenger::connect(host, app); }
+};
+
+// The reply to one call, or nullopt when none came within the limit.
+inline std::optional<engine::MethodReply> callAndWait(engine::BinaryMessenger *from, const QString &channel,
+                                                      const std::string &method, const engine::Value &args = {},
+                                                      int limitMs = 5000)
+{
+    std::optional<engine::MethodReply> reply;
+    engine::MethodChannel(from, channel).invokeMethod(method, args,
+                                                      [&reply](const engine::MethodReply &r) { reply = r; });
+    (void)QTest::qWaitFor([&] { return reply.has_value(); }, limitMs);
+    return reply;
+}
+
+inline const char *replyKindName(engine::MethodReply::Kind kind)
+{
+    switch (kind) {
+    case engine::MethodReply::Kind::Success: return "success";
+    case engine::MethodReply::Kind::Error: return "error";
+    case engine::MethodReply::Kind::NotImplemented: return "not implemented";
+    }
+    return "?";
+}

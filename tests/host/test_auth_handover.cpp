@@ -1,0 +1,215 @@
+// The real program, driven by a stand-in application library (fake_app/) that calls the
+// sign-in channels and prints what it sees. Each case gets its own runtime folder, so its
+// program is the only instance there, and a stand-in `xdg-open` first on PATH.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "program_runner.h"
+
+namespace {
+
+class RunningProgram {
+public:
+    explicit RunningProgram(const QProcessEnvironment &env) { process_.setProcessEnvironment(env); }
+
+    ~RunningProgram()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    void start(const QStringList &arguments)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(ProgramRunner().programPath(), arguments);
+    }
+
+    // Waits until the program printed a line starting with prefix; returns that line.
+    QString waitForLine(const QString &prefix, int limitMs = 20000)
+    {
+        QString found;
+        (void)QTest::qWaitFor([&] {
+            collect();
+            for (const QString &line : std::as_const(lines_)) {
+                if (line.startsWith(prefix)) {
+                    found = line;
+                    return true;
+                }
+            }
+            return process_.state() == QProcess::NotRunning;
+        }, limitMs);
+        return found;
+    }
+
+    int waitForExit(int limitMs = 20000)
+    {
+        // waitForFinished is false for a process that has already ended.
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(limitMs))
+            return -1;
+        collect();
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
+    }
+
+    const QStringList &lines()
+    {
+        collect();
+        return lines_;
+    }
+
+private:
+    void collect()
+    {
+        pending_ += process_.readAllStandardOutput();
+        qsizetype end;
+        while ((end = pending_.indexOf('\n')) >= 0) {
+            lines_ << QString::fromUtf8(pending_.left(end));
+            pending_.remove(0, end + 1);
+        }
+    }
+
+    QProcess process_;
+    QByteArray pending_;
+    QStringList lines_;
+};
+
+bool writeExecutable(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content);
+    file.close();
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool makeStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
+
+class TestAuthHandover : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch;
+    QString runtime;
+    QString bin;
+
+    QProcessEnvironment environment(const QString &steps, const QString &path)
+    {
+        ProgramRunner runner;
+        QProcessEnvironment env = runner.environment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("CORVANTA_APP_LIBRARY"), qEnvironmentVariable("CORVANTA_FAKE_APP"));
+        env.insert(QStringLiteral("CORVANTA_FAKE_APP_STEPS"), steps);
+        env.insert(QStringLiteral("PATH"), path);
+        env.insert(QStringLiteral("CORVANTA_TEST_PROGRAM"), runner.programPath());
+        return env;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(scratch.isValid());
+        const QString name = QString::fromLatin1(QTest::currentTestFunction());
+        runtime = scratch.filePath(QStringLiteral("run-") + name.left(20));
+        bin = scratch.filePath(QStringLiteral("bin-") + name.left(20));
+        QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(bin));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+
+    // The browser "signs in" by launching the program again with the callback, as the desktop
+    // does for a corvantaai:// link; the first program answers startAuthSession with it.
+    void signInEndsWithTheCallbackHandedOverByASecondLaunch()
+    {
+        const QString record = scratch.filePath(QStringLiteral("xdg-open.txt"));
+        QVERIFY(writeExecutable(bin + QStringLiteral("/xdg-open"),
+                                "#!/bin/sh\n"
+                                "printf '%s\\n' \"$#\" \"$@\" > \"$CORVANTA_TEST_RECORD\"\n"
+                                "\"$CORVANTA_TEST_PROGRAM\" \"$CORVANTA_TEST_CALLBACK\"\n"
+                                "echo \"exit $?\" >> \"$CORVANTA_TEST_RECORD\"\n"));
+        const QString signIn = QStringLiteral(
+            "http://127.0.0.1:54321/auth/v1/authorize?provider=google&redirect_to=corvantaai%3A%2F%2Flogin-callback");
+        const QString callback = QStringLiteral(
+            "CorvantaAI://login-callback?state=a%2Fb&x=1#access_token=eyJ.a-b_c&refresh_token=r1&type=bearer");
+        QProcessEnvironment env = environment(QStringLiteral("auth;take;quit"),
+                                              bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+        env.insert(QStringLiteral("CORVANTA_FAKE_AUTH_URL"), signIn);
+        env.insert(QStringLiteral("CORVANTA_TEST_RECORD"), record);
+        env.insert(QStringLiteral("CORVANTA_TEST_CALLBACK"), callback);
+
+        RunningProgram first(env);
+        first.start({});
+        QCOMPARE(first.waitForLine(QStringLiteral("auth-")), QStringLiteral("auth-answer ") + callback);
+        QCOMPARE(first.waitForLine(QStringLiteral("take ")), QStringLiteral("take 0")); // not queued
+        QCOMPARE(first.waitForExit(), 0);
+        QVERIFY2(first.lines().filter(QStringLiteral("push ")).isEmpty(), qPrintable(first.lines().join('\n')));
+
+        QTRY_VERIFY(readFile(record).contains("exit "));
+        const QStringList opener = QString::fromUtf8(readFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(opener, QStringList({"1", signIn, "exit 0"}));
+    }
+
+    void launchUrlsAreQueuedAndLaterLaunchesHandTheirsOver()
+    {
+        // A socket left by a program that crashed must not stop this one from serving.
+        QVERIFY(makeStaleSocket(runtime + QStringLiteral("/corvanta-ai-%1").arg(::getuid())));
+        const QProcessEnvironment env = environment(QStringLiteral("take;pushes 1;take;quit"), qEnvironmentVariable("PATH"));
+        RunningProgram first(env);
+        first.start({"corvantaai://login-callback#access_token=a", "corvantaai://payment-return?session_id=s1"});
+        QCOMPARE(first.waitForLine(QStringLiteral("take ")), QStringLiteral("take 2"));
+        QCOMPARE(first.lines().filter(QStringLiteral("take-item ")),
+                 QStringList({"take-item corvantaai://login-callback#access_token=a",
+                              "take-item corvantaai://payment-return?session_id=s1"}));
+
+        RunningProgram second(env);
+        second.start({"corvantaai://checkout-return?x=%20y"});
+        QCOMPARE(second.waitForExit(10000), 0);
+        QVERIFY(second.lines().isEmpty()); // handed over before any application code ran
+
+        QCOMPARE(first.waitForExit(), 0);
+        const QStringList lines = first.lines();
+        QCOMPARE(lines.filter(QStringLiteral("push ")), QStringList{"push corvantaai://checkout-return?x=%20y"});
+        QCOMPARE(lines.mid(lines.lastIndexOf(QStringLiteral("take 1"))),
+                 QStringList({"take 1", "take-item corvantaai://checkout-return?x=%20y"}));
+    }
+
+    void withoutABrowserOpenerTheSessionFailsToStart()
+    {
+        QProcessEnvironment env = environment(QStringLiteral("auth;quit"), bin); // no xdg-open there
+        env.insert(QStringLiteral("CORVANTA_FAKE_AUTH_URL"), QStringLiteral("https://auth.example.com/authorize"));
+        RunningProgram first(env);
+        first.start({});
+        QCOMPARE(first.waitForLine(QStringLiteral("auth-")),
+                 QStringLiteral("auth-error auth_session_start_failed 로그인 창을 열지 못했습니다."));
+        QCOMPARE(first.waitForExit(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthHandover)
+#include "test_auth_handover.moc"

@@ -1,0 +1,169 @@
+// The keychain where the Secret Service is missing or stuck: each case gets a private bus.
+#include <signal.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct ProbeOutcome {
+    QString answer;
+    int elapsedMs = -1;
+    int ticks = -1;
+    int exitCode = -1; // non-zero also when a sanitizer found leaks in the probe
+};
+
+// A session bus with nothing on it and no service it could start on demand.
+class PrivateBus {
+public:
+    bool start()
+    {
+        if (!dir.isValid())
+            return false;
+        QFile config(dir.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        // Only a listen address and an open policy: no service folders, so nothing can be
+        // started on demand when a client asks for the Secret Service.
+        config.write(QStringLiteral("<busconfig>\n"
+                                    "  <type>session</type>\n"
+                                    "  <listen>unix:dir=%1</listen>\n"
+                                    "  <auth>EXTERNAL</auth>\n"
+                                    "  <policy context=\"default\">\n"
+                                    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                                    "    <allow eavesdrop=\"true\"/>\n"
+                                    "    <allow own=\"*\"/>\n"
+                                    "  </policy>\n"
+                                    "</busconfig>\n")
+                         .arg(dir.path())
+                         .toUtf8());
+        config.close();
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address")});
+        if (!daemon.waitForStarted(5000))
+            return false;
+        while (address.isEmpty() && daemon.waitForReadyRead(5000))
+            address = QString::fromUtf8(daemon.readLine()).trimmed();
+        return !address.isEmpty();
+    }
+
+    ~PrivateBus()
+    {
+        daemon.kill();
+        daemon.waitForFinished();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        return env;
+    }
+
+    QTemporaryDir dir;
+    QProcess daemon;
+    QString address;
+};
+
+ProbeOutcome runProbe(const QProcessEnvironment &env, const QStringList &arguments)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(qEnvironmentVariable("CORVANTA_KEYCHAIN_PROBE"), arguments);
+    if (!probe.waitForFinished(30000)) {
+        probe.kill();
+        probe.waitForFinished();
+    }
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    ProbeOutcome outcome;
+    static const QRegularExpression line(QStringLiteral("answer=(\\S+) elapsed_ms=(\\d+) ticks=(\\d+)"));
+    const auto match = line.match(out);
+    if (!match.hasMatch()) {
+        qWarning("probe said: %s %s", qPrintable(out), probe.readAllStandardError().constData());
+        return outcome;
+    }
+    outcome.answer = match.captured(1);
+    outcome.elapsedMs = match.captured(2).toInt();
+    outcome.ticks = match.captured(3).toInt();
+    outcome.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+    return outcome;
+}
+
+QStringList operationArguments(const QString &operation)
+{
+    QStringList arguments{operation, QStringLiteral("corvanta-test"), QStringLiteral("supabase_session_json")};
+    if (operation == QLatin1String("write"))
+        arguments << QStringLiteral("{}");
+    return arguments;
+}
+
+} // namespace
+
+class TestKeychainWithoutService : public QObject {
+    Q_OBJECT
+
+    void operations_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("write") << "write" << "false";
+        QTest::newRow("read") << "read" << "null";
+        QTest::newRow("delete") << "delete" << "false";
+    }
+
+private slots:
+    void noSecretServiceOnTheBusFailsFast_data() { operations_data(); }
+
+    void noSecretServiceOnTheBusFailsFast()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, answer);
+        PrivateBus bus;
+        QVERIFY(bus.start());
+        const ProbeOutcome outcome = runProbe(bus.environment(), operationArguments(operation));
+        QCOMPARE(outcome.answer, answer);
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY2(outcome.elapsedMs < 2500, qPrintable(QString::number(outcome.elapsedMs)));
+    }
+
+    void silentSecretServiceIsGivenUpAfterTheTimeLimit_data() { operations_data(); }
+
+    // A provider that owns the name but never replies (a stopped keyring daemon) would hold a
+    // blocking call for the bus's 25 s; the bridge answers after about 2 s and keeps the loop turning.
+    void silentSecretServiceIsGivenUpAfterTheTimeLimit()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, answer);
+        PrivateBus bus;
+        QVERIFY(bus.start());
+        QProcess keyring;
+        keyring.setProcessEnvironment(bus.environment());
+        keyring.start(QStringLiteral("gnome-keyring-daemon"),
+                      {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
+        QVERIFY(keyring.waitForStarted(5000));
+        QProcess wait;
+        wait.setProcessEnvironment(bus.environment());
+        wait.start(QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "10", "org.freedesktop.secrets"});
+        QVERIFY(wait.waitForFinished(15000) && wait.exitCode() == 0);
+        QCOMPARE(::kill(static_cast<pid_t>(keyring.processId()), SIGSTOP), 0);
+
+        const ProbeOutcome outcome = runProbe(bus.environment(), operationArguments(operation));
+
+        ::kill(static_cast<pid_t>(keyring.processId()), SIGKILL);
+        keyring.waitForFinished();
+        QCOMPARE(outcome.answer, answer);
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY2(outcome.elapsedMs >= 1500 && outcome.elapsedMs < 4000, qPrintable(QString::number(outcome.elapsedMs)));
+        // About 100 ticks of 20 ms fit in 2 s; a blocked loop would show almost none.
+        QVERIFY2(outcome.ticks >= 50, qPrintable(QString::number(outcome.ticks)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeychainWithoutService)
+#include "test_keychain_without_service.moc"

@@ -1,0 +1,104 @@
+#pragma once
+
+// Small helpers shared by the local cloud's suites.
+
+#include <QByteArray>
+#include <QMessageAuthenticationCode>
+#include <QFile>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include "local_cloud_process.h"
+
+using Json = nlohmann::ordered_json;
+using Headers = LocalCloudProcess::Headers;
+
+inline Json bodyJson(const LocalCloudProcess::Reply &reply)
+{
+    return Json::parse(reply.body.toStdString(), nullptr, false);
+}
+
+inline QByteArray dump(const Json &json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+inline QByteArray keyOf(const LocalCloudProcess &cloud)
+{
+    return cloud.anonKey().toUtf8();
+}
+
+// apikey plus a bearer (the public key when no token is given), as the client sends them.
+inline Headers clientHeaders(const LocalCloudProcess &cloud, const QByteArray &token = {})
+{
+    return {{"apikey", keyOf(cloud)},
+            {"Authorization", "Bearer " + (token.isEmpty() ? keyOf(cloud) : token)},
+            {"Content-Type", "application/json"}};
+}
+
+inline LocalCloudProcess::Reply passwordGrant(const LocalCloudProcess &cloud, const std::string &email,
+                                              const std::string &password)
+{
+    return cloud.request("POST", "/auth/v1/token?grant_type=password",
+                         dump({{"email", email}, {"password", password}}), clientHeaders(cloud));
+}
+
+// Signs the demo account in and answers its session.
+inline Json demoSession(const LocalCloudProcess &cloud)
+{
+    const auto reply = passwordGrant(cloud, "demo@corvanta.test", "corvanta-demo");
+    if (reply.status != 200)
+        qFatal("demo sign-in failed: %d %s", reply.status, reply.body.constData());
+    return bodyJson(reply);
+}
+
+inline QByteArray tokenOf(const Json &session)
+{
+    return QByteArray::fromStdString(session["access_token"].get<std::string>());
+}
+
+inline QByteArray base64Url(const QByteArray &data)
+{
+    return data.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+// An HS256 token over the given claims, signed with `secret`.
+inline QByteArray signToken(const Json &claims, const QByteArray &secret)
+{
+    const QByteArray input = base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." + base64Url(dump(claims));
+    return input + "." + base64Url(QMessageAuthenticationCode::hash(input, secret, QCryptographicHash::Sha256));
+}
+
+// The cloud's own signing secret, read from its data folder (to make expired tokens).
+inline QByteArray cloudSecret(const LocalCloudProcess &cloud)
+{
+    QFile file(cloud.dataDir() + "/jwt-secret");
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the signing secret");
+    return file.readAll().trimmed();
+}
+
+inline LocalCloudProcess::Reply rpc(const LocalCloudProcess &cloud, const QString &name, const Json &params,
+                                    const QByteArray &token = {})
+{
+    return cloud.request("POST", "/rest/v1/rpc/" + name, dump(params), clientHeaders(cloud, token));
+}
+
+inline LocalCloudProcess::Reply function(const LocalCloudProcess &cloud, const QString &name, const Json &body,
+                                         const QByteArray &token = {})
+{
+    return cloud.request("POST", "/functions/v1/" + name, body.is_null() ? QByteArray() : dump(body),
+                         clientHeaders(cloud, token));
+}
+
+inline std::vector<std::string> keysOf(const Json &object)
+{
+    std::vector<std::string> keys;
+    for (const auto &item : object.items())
+        keys.push_back(item.key());
+    return keys;
+}
+
+// QCOMPARE cannot take JSON values (its overloads trip over them); compare their text.
+#define JCOMPARE(actual, expected) QCOMPARE(Json(actual).dump(), Json(expected).dump())

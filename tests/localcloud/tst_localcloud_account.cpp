@@ -1,0 +1,435 @@
+// Sign-up with mailed confirmation, password reset codes, browser sign-in, account
+// deletion, the profile row and picture storage.
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "cloud_test_util.h"
+
+namespace {
+
+QUrlQuery fragmentOf(const QByteArray &location)
+{
+    return QUrlQuery(QString::fromUtf8(location.mid(location.indexOf('#') + 1)));
+}
+
+} // namespace
+
+class TestLocalCloudAccount : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+    }
+
+    void signUpNeedsTheMailedConfirmation()
+    {
+        const QString confirmPage = cloud.baseUrl() + "/site/functions/v1/confirm-email";
+        const auto created = signUp("Fresh.User@corvanta.test", "fresh-pass1!", confirmPage,
+                                    {{"marketing_opt_in", true}});
+        QCOMPARE(created.status, 200);
+        const Json user = bodyJson(created);
+        JCOMPARE(user["email"], "fresh.user@corvanta.test");
+        QVERIFY(user["email_confirmed_at"].is_null());
+        JCOMPARE(user["user_metadata"]["marketing_opt_in"], true);
+        QVERIFY(user["confirmation_sent_at"].is_string());
+
+        const auto early = passwordGrant(cloud, "fresh.user@corvanta.test", "fresh-pass1!");
+        QCOMPARE(early.status, 400);
+        JCOMPARE(bodyJson(early), Json({{"code", 400}, {"error_code", "email_not_confirmed"}, {"msg", "Email not confirmed"}}));
+
+        const QByteArray link = lastMail("fresh.user@corvanta.test")["link"].get<std::string>().c_str();
+        QVERIFY(link.startsWith(cloud.baseUrl().toUtf8() + "/auth/v1/verify?"));
+        const auto confirmed = cloud.request("GET", QString::fromUtf8(link.mid(cloud.baseUrl().size())));
+        QCOMPARE(confirmed.status, 303);
+        const QByteArray location = confirmed.header("Location");
+        QVERIFY(location.startsWith(confirmPage.toUtf8() + "#access_token="));
+        QCOMPARE(fragmentOf(location).queryItemValue("type"), QString("signup"));
+
+        QCOMPARE(passwordGrant(cloud, "fresh.user@corvanta.test", "fresh-pass1!").status, 200);
+        // A link works once.
+        const auto again = cloud.request("GET", QString::fromUtf8(link.mid(cloud.baseUrl().size())));
+        QCOMPARE(fragmentOf(again.header("Location")).queryItemValue("error_code"), QString("otp_expired"));
+    }
+
+    void signUpRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("errorCode");
+        QTest::newRow("bad address") << QByteArray(R"({"email":"no-at-sign","password":"long-enough1!"})") << 400
+                                     << "validation_failed";
+        QTest::newRow("short password") << QByteArray(R"({"email":"short@corvanta.test","password":"abc"})") << 422
+                                        << "weak_password";
+        QTest::newRow("no password") << QByteArray(R"({"email":"nopw@corvanta.test"})") << 422 << "validation_failed";
+        QTest::newRow("registered") << QByteArray(R"({"email":"demo@corvanta.test","password":"long-enough1!"})") << 422
+                                    << "user_already_exists";
+        QTest::newRow("data not an object")
+            << QByteArray(R"({"email":"data@corvanta.test","password":"long-enough1!","data":[1]})") << 400
+            << "validation_failed";
+    }
+
+    void signUpRefusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, errorCode);
+        const auto reply = cloud.request("POST", "/auth/v1/signup", body, clientHeaders(cloud));
+        QCOMPARE(reply.status, status);
+        JCOMPARE(bodyJson(reply)["error_code"], errorCode.toStdString());
+        QVERIFY(bodyJson(reply)["msg"].is_string());
+    }
+
+    void resendReplacesTheLinkAndOnlyForUnconfirmedAccounts()
+    {
+        QCOMPARE(signUp("resend@corvanta.test", "resend-pass1!", "corvantaai://login-callback").status, 200);
+        const std::string firstLink = lastMail("resend@corvanta.test")["link"];
+        const auto resent = cloud.request("POST", "/auth/v1/resend?redirect_to=corvantaai%3A%2F%2Flogin-callback",
+                                          R"({"type":"signup","email":" Resend@corvanta.test "})", clientHeaders(cloud));
+        QCOMPARE(resent.status, 200);
+        const Json mails = Json::parse(cloud.outboxFor("resend@corvanta.test").toStdString());
+        QCOMPARE(mails.size(), 2u);
+        const std::string secondLink = mails[1]["link"];
+        QVERIFY(secondLink != firstLink);
+
+        const auto stale = cloud.request("GET", QString::fromStdString(firstLink.substr(cloud.baseUrl().size())));
+        QVERIFY(stale.header("Location").startsWith("corvantaai://login-callback#error=access_denied"));
+        const auto fresh = cloud.request("GET", QString::fromStdString(secondLink.substr(cloud.baseUrl().size())));
+        QVERIFY(fresh.header("Location").startsWith("corvantaai://login-callback#access_token="));
+
+        // Confirmed now: a resend answers the same and sends nothing.
+        cloud.request("POST", "/auth/v1/resend", R"({"type":"signup","email":"resend@corvanta.test"})", clientHeaders(cloud));
+        QCOMPARE(Json::parse(cloud.outboxFor("resend@corvanta.test").toStdString()).size(), 2u);
+        const auto wrongType = cloud.request("POST", "/auth/v1/resend", R"({"type":"magiclink","email":"a@b.co"})",
+                                             clientHeaders(cloud));
+        QCOMPARE(wrongType.status, 400);
+    }
+
+    void confirmationIgnoresForeignRedirects()
+    {
+        QCOMPARE(signUp("redirect@corvanta.test", "redirect-pass1!", "https://attacker.example/steal").status, 200);
+        const std::string link = lastMail("redirect@corvanta.test")["link"];
+        const auto reply = cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())));
+        QVERIFY(reply.header("Location").startsWith(cloud.baseUrl().toUtf8() + "/site#access_token="));
+    }
+
+    void emailRegisteredCheck_data()
+    {
+        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("registered") << QByteArray(R"({"p_email":"demo@corvanta.test"})") << 200
+                                    << QByteArray(R"({"exists":true})");
+        QTest::newRow("other case and spaces") << QByteArray(R"({"p_email":"  DEMO@corvanta.TEST "})") << 200
+                                               << QByteArray(R"({"exists":true})");
+        QTest::newRow("free") << QByteArray(R"({"p_email":"free@corvanta.test"})") << 200
+                              << QByteArray(R"({"exists":false})");
+        QTest::newRow("not text") << QByteArray(R"({"p_email":7})") << 400 << QByteArray();
+    }
+
+    void emailRegisteredCheck()
+    {
+        QFETCH(QByteArray, params);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        const auto reply = cloud.request("POST", "/rest/v1/rpc/check_email_registered", params, clientHeaders(cloud));
+        QCOMPARE(reply.status, status);
+        if (!answer.isEmpty())
+            JCOMPARE(bodyJson(reply), Json::parse(answer.toStdString()));
+    }
+
+    void passwordResetWithTheMailedCode()
+    {
+        const std::string email = "reset@corvanta.test";
+        confirmedAccount(email, "before-pass1!");
+        const Json oldSession = bodyJson(passwordGrant(cloud, email, "before-pass1!"));
+
+        JCOMPARE(resetCall({{"action", "request"}, {"email", " Reset@corvanta.test"}})["success"], true);
+        const std::string code = lastMail(email)["code"];
+        QCOMPARE(code.size(), 6u);
+        const std::string wrong = code == "000000" ? "111111" : "000000";
+
+        const Json refused = resetCall({{"action", "verify"}, {"email", email}, {"code", wrong}});
+        JCOMPARE(refused, Json({{"success", false}, {"message", "인증번호가 올바르지 않습니다."}}));
+        JCOMPARE(resetCall({{"action", "verify"}, {"email", email}, {"code", code}})["success"], true);
+        const Json weak = resetCall({{"action", "reset"}, {"email", email}, {"code", code}, {"password", "short"}});
+        JCOMPARE(weak["success"], false);
+        JCOMPARE(resetCall({{"action", "reset"}, {"email", email}, {"code", code}, {"password", "after-pass2@"}})["success"],
+                 true);
+
+        QCOMPARE(passwordGrant(cloud, email, "before-pass1!").status, 400);
+        QCOMPARE(passwordGrant(cloud, email, "after-pass2@").status, 200);
+        // The old password's sessions end with it.
+        const auto refresh = cloud.request("POST", "/auth/v1/token?grant_type=refresh_token",
+                                           dump({{"refresh_token", oldSession["refresh_token"]}}), clientHeaders(cloud));
+        QCOMPARE(refresh.status, 400);
+        // The code is spent.
+        JCOMPARE(resetCall({{"action", "verify"}, {"email", email}, {"code", code}})["success"], false);
+    }
+
+    void passwordResetAttemptsAreBounded()
+    {
+        const std::string email = "bounded@corvanta.test";
+        confirmedAccount(email, "bounded-pass1!");
+        resetCall({{"action", "request"}, {"email", email}});
+        const std::string code = lastMail(email)["code"];
+        const std::string wrong = code == "999999" ? "888888" : "999999";
+        for (int i = 0; i < 5; ++i)
+            JCOMPARE(resetCall({{"action", "verify"}, {"email", email}, {"code", wrong}})["success"], false);
+        const Json locked = resetCall({{"action", "verify"}, {"email", email}, {"code", code}});
+        JCOMPARE(locked["success"], false);
+        QVERIFY(locked["message"].get<std::string>().find("횟수") != std::string::npos);
+        // A new code starts over.
+        resetCall({{"action", "request"}, {"email", email}});
+        JCOMPARE(resetCall({{"action", "verify"}, {"email", email}, {"code", lastMail(email)["code"]}})["success"], true);
+    }
+
+    void passwordResetRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown action") << QByteArray(R"({"action":"steal","email":"demo@corvanta.test"})") << 400;
+        QTest::newRow("no action") << QByteArray(R"({"email":"demo@corvanta.test"})") << 400;
+        QTest::newRow("unregistered") << QByteArray(R"({"action":"request","email":"ghost@corvanta.test"})") << 200;
+        QTest::newRow("bad address") << QByteArray(R"({"action":"request","email":"ghost"})") << 200;
+        QTest::newRow("code not digits") << QByteArray(R"({"action":"verify","email":"demo@corvanta.test","code":"12a456"})") << 200;
+        QTest::newRow("no code requested") << QByteArray(R"({"action":"verify","email":"demo@corvanta.test","code":"123456"})") << 200;
+        QTest::newRow("not json") << QByteArray("{action:request}") << 400;
+    }
+
+    void passwordResetRefusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const auto reply = cloud.request("POST", "/functions/v1/password-reset-code", body, clientHeaders(cloud));
+        QCOMPARE(reply.status, status);
+        const Json answer = bodyJson(reply);
+        JCOMPARE(answer["success"], false);
+        QVERIFY(!answer["message"].get<std::string>().empty());
+    }
+
+    void accountDeletionRequestAndCancel()
+    {
+        QCOMPARE(rpc(cloud, "request_account_deletion", Json::object()).status, 401);
+        const QByteArray token = tokenOf(confirmedSession("leaving@corvanta.test", "leaving-pass1!"));
+        const auto requested = rpc(cloud, "request_account_deletion", Json::object(), token);
+        QCOMPARE(requested.status, 200);
+        QVERIFY(bodyJson(requested)["data"]["dataDeletionAt"].is_string());
+        JCOMPARE(bodyJson(rpc(cloud, "cancel_account_deletion", Json::object(), token))["data"]["cancelled"], true);
+        JCOMPARE(bodyJson(rpc(cloud, "cancel_account_deletion", Json::object(), token))["data"]["cancelled"], false);
+    }
+
+    void profileRowsBelongToTheirUser()
+    {
+        const Json demo = demoSession(cloud);
+        const QByteArray demoToken = tokenOf(demo);
+        const std::string demoId = demo["user"]["id"];
+        QCOMPARE(rpc(cloud, "upsert_user_profile",
+                     {{"p_email", "spoofed@x.test"}, {"p_display_name", "  데모  "}, {"p_avatar_url", "http://a/p.png"}},
+                     demoToken).status,
+                 200);
+        QCOMPARE(rpc(cloud, "upsert_user_profile", {{"p_email", ""}, {"p_display_name", "데모2"}}, demoToken).status, 200);
+
+        const QString query = "/rest/v1/user_profiles?select=display_name,%20avatar_url,%20email&id=eq."
+            + QString::fromStdString(demoId);
+        Headers single = clientHeaders(cloud, demoToken);
+        single.append({QByteArray("Accept"), QByteArray("application/vnd.pgrst.object+json")});
+        const auto row = cloud.request("GET", query, {}, single);
+        QCOMPARE(row.status, 200);
+        // The name is trimmed, the picture kept when none is sent, the e-mail the account's.
+        QCOMPARE(bodyJson(row).dump(),
+                 Json({{"display_name", "데모2"}, {"avatar_url", "http://a/p.png"}, {"email", "demo@corvanta.test"}}).dump());
+
+        const QByteArray other = tokenOf(confirmedSession("other@corvanta.test", "other-pass1!"));
+        QCOMPARE(bodyJson(cloud.request("GET", query, {}, clientHeaders(cloud, other))).dump(), "[]");
+        QCOMPARE(cloud.request("GET", query, {}, [&] {
+                          Headers h = clientHeaders(cloud, other);
+                          h.append({QByteArray("Accept"), QByteArray("application/vnd.pgrst.object+json")});
+                          return h;
+                      }())
+                     .status,
+                 406);
+        QCOMPARE(bodyJson(cloud.request("GET", "/rest/v1/user_profiles?select=*", {}, clientHeaders(cloud))).dump(), "[]");
+    }
+
+    void tableQueriesAreValidated_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("unknown column") << "/rest/v1/user_profiles?select=password_hash" << 400 << "42703";
+        QTest::newRow("injection in select") << "/rest/v1/user_profiles?select=id%20FROM%20users--" << 400 << "42703";
+        QTest::newRow("unknown filter column") << "/rest/v1/user_profiles?nope=eq.1" << 400 << "42703";
+        QTest::newRow("unknown operator") << "/rest/v1/user_profiles?id=like.%25" << 400 << "PGRST100";
+        QTest::newRow("bad order") << "/rest/v1/cloud_recording_objects?order=recorded_at.sideways" << 400 << "PGRST100";
+        QTest::newRow("bad limit") << "/rest/v1/cloud_recording_objects?limit=-1" << 400 << "PGRST100";
+        QTest::newRow("integer filter") << "/rest/v1/cloud_recording_objects?size_bytes=eq.abc" << 400 << "22P02";
+        QTest::newRow("unknown table") << "/rest/v1/users?select=*" << 404 << "42P01";
+        QTest::newRow("quote in value") << "/rest/v1/user_profiles?id=eq.'%20OR%201=1--" << 200 << "";
+    }
+
+    void tableQueriesAreValidated()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        const auto reply = cloud.request("GET", query, {}, clientHeaders(cloud, tokenOf(demoSession(cloud))));
+        QCOMPARE(reply.status, status);
+        if (code.isEmpty())
+            QCOMPARE(bodyJson(reply).dump(), "[]");
+        else
+            JCOMPARE(bodyJson(reply)["code"], code.toStdString());
+    }
+
+    void avatarUploadAndPublicRead()
+    {
+        const Json demo = demoSession(cloud);
+        const QByteArray token = tokenOf(demo);
+        const QString path = "/storage/v1/object/avatars/" + QString::fromStdString(demo["user"]["id"]) + "/avatar_1.png";
+        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'p');
+        auto upload = [&](const QByteArray &bytes, const QByteArray &type, const QByteArray &upsert, const QString &at,
+                          const QByteArray &bearer) {
+            return cloud.request("POST", at, bytes,
+                                 {{"apikey", keyOf(cloud)}, {"Authorization", "Bearer " + bearer}, {"Content-Type", type},
+                                  {"x-upsert", upsert}, {"cache-control", "max-age=3600"}});
+        };
+        const auto first = upload(png, "image/png", "false", path, token);
+        QCOMPARE(first.status, 200);
+        QCOMPARE(bodyJson(first)["Key"].get<std::string>(), path.mid(19).toStdString());
+        QCOMPARE(upload(png, "image/png", "false", path, token).status, 409);
+        const QByteArray replaced = QByteArray("\xff\xd8\xff", 3) + QByteArray(100, 'j');
+        QCOMPARE(upload(replaced, "image/jpeg", "true", path, token).status, 200);
+
+        const QString publicPath = "/storage/v1/object/public/avatars/" + path.mid(27);
+        const auto read = cloud.request("GET", publicPath);
+        QCOMPARE(read.status, 200);
+        QCOMPARE(read.body, replaced);
+        QCOMPARE(read.header("Content-Type"), QByteArray("image/jpeg"));
+        QCOMPARE(read.header("Cache-Control"), QByteArray("max-age=3600"));
+        const auto part = cloud.request("GET", publicPath, {}, {{"Range", "bytes=0-2"}});
+        QCOMPARE(part.status, 206);
+        QCOMPARE(part.body, replaced.left(3));
+        QCOMPARE(cloud.request("GET", "/storage/v1/object/public/avatars/nobody/x.png").status, 404);
+
+        const QString foreign = "/storage/v1/object/avatars/someone-else/avatar.png";
+        QCOMPARE(upload(png, "image/png", "true", foreign, token).status, 403);
+        QCOMPARE(upload(png, "image/png", "true", path, keyOf(cloud)).status, 403);
+        QCOMPARE(upload("<svg/>", "image/svg+xml", "true", path, token).status, 415);
+        QCOMPARE(upload(png, "image/png", "true",
+                        "/storage/v1/object/avatars/" + QString::fromStdString(demo["user"]["id"]) + "//x.png", token)
+                     .status,
+                 400);
+        QCOMPARE(upload(png, "image/png", "true", "/storage/v1/object/recordings/x.png", token).status, 404);
+    }
+
+    void browserSignInPicksTheDemoAccount()
+    {
+        const auto page = cloud.request("GET", "/auth/v1/authorize?provider=google&redirect_to=corvantaai%3A%2F%2Flogin-callback");
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("demo@corvanta.test"));
+        const QByteArray request = requestIdOf(page.body);
+
+        const auto picked = decide(request, "accept");
+        QCOMPARE(picked.status, 302);
+        const QByteArray location = picked.header("Location");
+        QVERIFY2(location.startsWith("corvantaai://login-callback#access_token="), location.constData());
+        const QUrlQuery fragment = fragmentOf(location);
+        QStringList keys;
+        for (const auto &item : fragment.queryItems())
+            keys << item.first;
+        QCOMPARE(keys, QStringList({"access_token", "expires_at", "expires_in", "refresh_token", "token_type", "provider_token"}));
+        QCOMPARE(fragment.queryItemValue("token_type"), QString("bearer"));
+
+        const auto user = cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, fragment.queryItemValue("access_token").toUtf8()));
+        QCOMPARE(user.status, 200);
+        bool linked = false;
+        const Json userObject = bodyJson(user);
+        for (const auto &identity : userObject["identities"])
+            linked = linked || identity["provider"] == "google";
+        QVERIFY(linked);
+        // Each page can be answered once.
+        QCOMPARE(decide(request, "accept").status, 400);
+    }
+
+    void browserSignInCanBeDeclined()
+    {
+        const auto page = cloud.request("GET", "/auth/v1/authorize?provider=apple&redirect_to=corvantaai%3A%2F%2Flogin-callback");
+        const auto declined = decide(requestIdOf(page.body), "deny");
+        QCOMPARE(declined.status, 302);
+        const QUrlQuery fragment = fragmentOf(declined.header("Location"));
+        QVERIFY(declined.header("Location").startsWith("corvantaai://login-callback#error=access_denied"));
+        QVERIFY(!fragment.queryItemValue("error_description").isEmpty());
+        QVERIFY(!fragment.hasQueryItem("access_token"));
+    }
+
+    void browserSignInRefusesBadRequests_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("foreign redirect") << "provider=google&redirect_to=https%3A%2F%2Fevil.example%2F";
+        QTest::newRow("look-alike host") << "provider=google&redirect_to=" + QString::fromLatin1(QUrl::toPercentEncoding(cloud.baseUrl() + ".evil.example/"));
+        QTest::newRow("no redirect") << "provider=google";
+        QTest::newRow("unknown provider") << "provider=github&redirect_to=corvantaai%3A%2F%2Flogin-callback";
+    }
+
+    void browserSignInRefusesBadRequests()
+    {
+        QFETCH(QString, query);
+        const auto reply = cloud.request("GET", "/auth/v1/authorize?" + query);
+        QCOMPARE(reply.status, 400);
+        JCOMPARE(bodyJson(reply)["error_code"], "validation_failed");
+    }
+
+private:
+    LocalCloudProcess::Reply signUp(const std::string &email, const std::string &password, const QString &redirect,
+                                    const Json &data = Json::object())
+    {
+        return cloud.request("POST", "/auth/v1/signup?redirect_to=" + QUrl::toPercentEncoding(redirect),
+                             dump({{"email", email}, {"password", password}, {"data", data}}), clientHeaders(cloud));
+    }
+
+    Json lastMail(const std::string &email)
+    {
+        const Json mails = Json::parse(cloud.outboxFor(QString::fromStdString(email)).toStdString());
+        if (!mails.is_array() || mails.empty())
+            qFatal("no mail for %s", email.c_str());
+        return mails.back();
+    }
+
+    void confirmedAccount(const std::string &email, const std::string &password)
+    {
+        signUp(email, password, "corvantaai://login-callback");
+        const std::string link = lastMail(email)["link"];
+        cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())));
+    }
+
+    Json confirmedSession(const std::string &email, const std::string &password)
+    {
+        confirmedAccount(email, password);
+        return bodyJson(passwordGrant(cloud, email, password));
+    }
+
+    Json resetCall(const Json &body)
+    {
+        return bodyJson(function(cloud, "password-reset-code", body));
+    }
+
+    static QByteArray requestIdOf(const QByteArray &page)
+    {
+        const auto match = QRegularExpression("name=\"request\" value=\"([0-9a-f]+)\"").match(QString::fromUtf8(page));
+        return match.captured(1).toUtf8();
+    }
+
+    LocalCloudProcess::Reply decide(const QByteArray &request, const QByteArray &decision)
+    {
+        return cloud.request("POST", "/auth/v1/authorize/decision", "request=" + request + "&decision=" + decision,
+                             {{"Content-Type", "application/x-www-form-urlencoded"}});
+    }
+
+    LocalCloudProcess cloud;
+};
+
+QTEST_GUILESS_MAIN(TestLocalCloudAccount)
+#include "tst_localcloud_account.moc"

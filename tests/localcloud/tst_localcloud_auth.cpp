@@ -1,0 +1,299 @@
+// The gateway's key check and the auth service: grants, token checks, user update, sign-out,
+// and what the access log may show.
+
+#include <QDateTime>
+#include <QProcess>
+
+#include "cloud_test_util.h"
+
+class TestLocalCloudAuth : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+    }
+
+    void serviceCallsNeedTheApiKey_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("apikey");
+        QTest::newRow("token, no key") << QByteArray("POST") << "/auth/v1/token?grant_type=password" << QByteArray();
+        QTest::newRow("user, wrong key") << QByteArray("GET") << "/auth/v1/user" << QByteArray("nope");
+        QTest::newRow("rpc, no key") << QByteArray("POST") << "/rest/v1/rpc/get_app_release_gate" << QByteArray();
+        QTest::newRow("table, key with a trailing byte")
+            << QByteArray("GET") << "/rest/v1/user_profiles?select=*" << QByteArray("+x");
+        QTest::newRow("function, no key") << QByteArray("POST") << "/functions/v1/sync-membership" << QByteArray();
+        QTest::newRow("storage upload, no key") << QByteArray("POST") << "/storage/v1/object/avatars/a.png" << QByteArray();
+    }
+
+    void serviceCallsNeedTheApiKey()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, apikey);
+        Headers headers{{"Content-Type", "application/json"}};
+        if (!apikey.isEmpty())
+            headers.append({"apikey", apikey == "+x" ? keyOf(cloud) + "x" : apikey});
+        const auto reply = cloud.request(method, path, "{}", headers);
+        QCOMPARE(reply.status, 401);
+        JCOMPARE(bodyJson(reply), Json({{"message", "Invalid API key"}}));
+    }
+
+    void malformedBodiesAnswer400InTheServiceShape_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray auth = R"({"code":400,"error_code":"bad_json"})";
+        const QByteArray rest = R"({"code":"PGRST102"})";
+        QTest::newRow("token, cut off") << QByteArray("POST") << "/auth/v1/token?grant_type=password"
+                                        << QByteArray(R"({"email":)") << auth;
+        QTest::newRow("token, array") << QByteArray("POST") << "/auth/v1/token?grant_type=password"
+                                      << QByteArray("[1,2]") << auth;
+        QTest::newRow("token, binary") << QByteArray("POST") << "/auth/v1/token?grant_type=refresh_token"
+                                       << QByteArray("\xff\xfe\x00{", 4) << auth;
+        QTest::newRow("rpc, text") << QByteArray("POST") << "/rest/v1/rpc/get_app_release_gate"
+                                   << QByteArray("p_platform=macos") << rest;
+        QTest::newRow("rpc, number") << QByteArray("POST") << "/rest/v1/rpc/get_app_release_gate"
+                                     << QByteArray("42") << rest;
+    }
+
+    void malformedBodiesAnswer400InTheServiceShape()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, expected);
+        const auto reply = cloud.request(method, path, body, clientHeaders(cloud));
+        QCOMPARE(reply.status, 400);
+        QVERIFY(reply.header("Content-Type").startsWith("application/json"));
+        const Json answer = bodyJson(reply);
+        const Json expectedFields = Json::parse(expected.toStdString());
+        for (const auto &[key, value] : expectedFields.items())
+            JCOMPARE(answer.value(key, Json()), value);
+        QVERIFY(answer.contains("msg") || answer.contains("message"));
+    }
+
+    void passwordGrantAnswersTheFullSession()
+    {
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const auto reply = passwordGrant(cloud, "  Demo@Corvanta.test ", "corvanta-demo");
+        QCOMPARE(reply.status, 200);
+        const Json session = bodyJson(reply);
+        QCOMPARE(keysOf(session), (std::vector<std::string>{"access_token", "token_type", "expires_in", "expires_at",
+                                                            "refresh_token", "user"}));
+        JCOMPARE(session["token_type"], "bearer");
+        JCOMPARE(session["expires_in"], 3600);
+        QVERIFY(session["expires_at"].get<qint64>() >= before + 3600);
+        QVERIFY(session["expires_at"].get<qint64>() <= QDateTime::currentSecsSinceEpoch() + 3600);
+        const Json &user = session["user"];
+        QCOMPARE(keysOf(user),
+                 (std::vector<std::string>{"id", "app_metadata", "user_metadata", "aud", "confirmation_sent_at",
+                                           "recovery_sent_at", "email_change_sent_at", "new_email", "invited_at",
+                                           "action_link", "email", "phone", "created_at", "confirmed_at",
+                                           "email_confirmed_at", "phone_confirmed_at", "last_sign_in_at", "role",
+                                           "updated_at", "identities", "factors", "is_anonymous"}));
+        JCOMPARE(user["email"], "demo@corvanta.test");
+        JCOMPARE(user["app_metadata"]["provider"], "email");
+        QVERIFY(user["email_confirmed_at"].is_string());
+        QCOMPARE(user["identities"].size(), 1u);
+        QCOMPARE(keysOf(user["identities"][0]).front(), std::string("id"));
+        JCOMPARE(user["identities"][0]["provider"], "email");
+
+        // The access token names the user and its session.
+        const QList<QByteArray> parts = tokenOf(session).split('.');
+        QCOMPARE(parts.size(), 3);
+        const Json claims = Json::parse(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding).toStdString());
+        JCOMPARE(claims["sub"], user["id"]);
+        JCOMPARE(claims["role"], "authenticated");
+        JCOMPARE(claims["exp"], session["expires_at"]);
+        QVERIFY(claims["session_id"].is_string());
+    }
+
+    void passwordGrantRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("errorCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << QByteArray(R"({"email":"demo@corvanta.test","password":"corvanta-dem0"})")
+                                        << "invalid_credentials" << "Invalid login credentials";
+        QTest::newRow("unknown user") << QByteArray(R"({"email":"nobody@corvanta.test","password":"corvanta-demo"})")
+                                      << "invalid_credentials" << "Invalid login credentials";
+        QTest::newRow("no password") << QByteArray(R"({"email":"demo@corvanta.test"})") << "validation_failed"
+                                     << "missing email or phone";
+        QTest::newRow("password not text") << QByteArray(R"({"email":"demo@corvanta.test","password":123})")
+                                           << "validation_failed" << "missing email or phone";
+    }
+
+    void passwordGrantRefusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, errorCode);
+        QFETCH(QString, message);
+        const auto reply = cloud.request("POST", "/auth/v1/token?grant_type=password", body, clientHeaders(cloud));
+        QCOMPARE(reply.status, 400);
+        JCOMPARE(bodyJson(reply),
+                 Json({{"code", 400}, {"error_code", errorCode.toStdString()}, {"msg", message.toStdString()}}));
+    }
+
+    void refreshTokensRotateAndAreSingleUse()
+    {
+        const Json first = demoSession(cloud);
+        const std::string r1 = first["refresh_token"];
+        auto refresh = [&](const std::string &token) {
+            return cloud.request("POST", "/auth/v1/token?grant_type=refresh_token", dump({{"refresh_token", token}}),
+                                 clientHeaders(cloud));
+        };
+        const auto second = refresh(r1);
+        QCOMPARE(second.status, 200);
+        const Json rotated = bodyJson(second);
+        const std::string r2 = rotated["refresh_token"];
+        QVERIFY(r2 != r1);
+        JCOMPARE(rotated["user"]["id"], first["user"]["id"]);
+
+        const auto reused = refresh(r1);
+        QCOMPARE(reused.status, 400);
+        JCOMPARE(bodyJson(reused)["error_code"], "refresh_token_already_used");
+        // Reuse means the token leaked: the whole session ends, its newest token included.
+        JCOMPARE(bodyJson(refresh(r2))["error_code"], "refresh_token_already_used");
+
+        const auto unknown = refresh("not-a-token");
+        QCOMPARE(unknown.status, 400);
+        JCOMPARE(bodyJson(unknown)["error_code"], "refresh_token_not_found");
+    }
+
+    void badTokensAreRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("authStatus");
+        QTest::addColumn<QString>("authCode");
+        QTest::addColumn<QString>("restCode");
+        QTest::newRow("forged signature") << 0 << 403 << "bad_jwt" << "PGRST301";
+        QTest::newRow("expired") << 1 << 403 << "bad_jwt" << "PGRST303";
+        QTest::newRow("not a token") << 2 << 403 << "bad_jwt" << "PGRST301";
+        QTest::newRow("no sub") << 3 << 403 << "bad_jwt" << "PGRST301";
+        QTest::newRow("alg none") << 4 << 403 << "bad_jwt" << "PGRST301";
+    }
+
+    void badTokensAreRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, authStatus);
+        QFETCH(QString, authCode);
+        QFETCH(QString, restCode);
+        const Json session = demoSession(cloud);
+        const QList<QByteArray> parts = tokenOf(session).split('.');
+        Json claims = Json::parse(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding).toStdString());
+        QByteArray token;
+        switch (kind) {
+        case 0:
+            token = signToken(claims, "guessed-secret-guessed-secret-guessed");
+            break;
+        case 1:
+            claims["exp"] = QDateTime::currentSecsSinceEpoch() - 5;
+            token = signToken(claims, cloudSecret(cloud));
+            break;
+        case 2:
+            token = "abc.def";
+            break;
+        case 3:
+            claims.erase("sub");
+            token = signToken(claims, cloudSecret(cloud));
+            break;
+        case 4:
+            token = base64Url(R"({"alg":"none","typ":"JWT"})") + "." + parts[1] + ".";
+            break;
+        }
+        const auto user = cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, token));
+        QCOMPARE(user.status, authStatus);
+        JCOMPARE(bodyJson(user)["error_code"], authCode.toStdString());
+        QVERIFY(bodyJson(user)["msg"].is_string());
+
+        const auto table = rpc(cloud, "get_app_release_gate", {{"p_platform", "macos"}}, token);
+        QCOMPARE(table.status, 401);
+        JCOMPARE(bodyJson(table)["code"], restCode.toStdString());
+    }
+
+    void userEndpointNeedsAUserToken()
+    {
+        const auto anonymous = cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud));
+        QCOMPARE(anonymous.status, 403);
+        JCOMPARE(bodyJson(anonymous)["error_code"], "bad_jwt");
+        const auto noBearer = cloud.request("GET", "/auth/v1/user", {}, {{"apikey", keyOf(cloud)}});
+        QCOMPARE(noBearer.status, 401);
+        JCOMPARE(bodyJson(noBearer)["error_code"], "no_authorization");
+    }
+
+    void userUpdateMergesMetadata()
+    {
+        const QByteArray token = tokenOf(demoSession(cloud));
+        const auto update = cloud.request(
+            "PUT", "/auth/v1/user", dump({{"data", {{"display_name", "새 이름"}, {"avatar_url", "http://x/a.png"}, {"name", nullptr}}}}),
+            clientHeaders(cloud, token));
+        QCOMPARE(update.status, 200);
+        const Json metadata = bodyJson(update)["user_metadata"];
+        JCOMPARE(metadata["display_name"], "새 이름");
+        JCOMPARE(metadata["avatar_url"], "http://x/a.png");
+        QVERIFY(!metadata.contains("name"));
+        JCOMPARE(metadata["full_name"], "데모 사용자");
+
+        const auto read = cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, token));
+        JCOMPARE(bodyJson(read)["user_metadata"], metadata);
+
+        const auto wrongType = cloud.request("PUT", "/auth/v1/user", R"({"data":"x"})", clientHeaders(cloud, token));
+        QCOMPARE(wrongType.status, 400);
+        JCOMPARE(bodyJson(wrongType)["error_code"], "validation_failed");
+    }
+
+    void logoutEndsTheSession()
+    {
+        const Json kept = demoSession(cloud);
+        const Json ended = demoSession(cloud);
+        const auto out = cloud.request("POST", "/auth/v1/logout?scope=local", {}, clientHeaders(cloud, tokenOf(ended)));
+        QCOMPARE(out.status, 204);
+
+        const auto user = cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, tokenOf(ended)));
+        QCOMPARE(user.status, 403);
+        JCOMPARE(bodyJson(user)["error_code"], "session_not_found");
+        const auto refresh = cloud.request("POST", "/auth/v1/token?grant_type=refresh_token",
+                                           dump({{"refresh_token", ended["refresh_token"]}}), clientHeaders(cloud));
+        QCOMPARE(refresh.status, 400);
+        // A local sign-out leaves the other session alone.
+        QCOMPARE(cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, tokenOf(kept))).status, 200);
+    }
+
+    void logHidesCredentials()
+    {
+        const Json session = demoSession(cloud);
+        cloud.request("POST", "/auth/v1/token?grant_type=refresh_token",
+                      dump({{"refresh_token", session["refresh_token"]}}), clientHeaders(cloud));
+        cloud.request("GET", "/auth/v1/user?token=querysecret", {}, clientHeaders(cloud, tokenOf(session)));
+        const QByteArray log = cloud.log();
+        QVERIFY(log.contains("POST /auth/v1/token 200"));
+        QVERIFY(log.contains("GET /auth/v1/user 200"));
+        for (const QByteArray &secret : {tokenOf(session), QByteArray::fromStdString(session["refresh_token"]),
+                                         QByteArray("corvanta-demo"), QByteArray("querysecret"), cloudSecret(cloud),
+                                         keyOf(cloud)})
+            QVERIFY2(!log.contains(secret), secret.constData());
+    }
+
+    void refusesToListenBeyondLoopback()
+    {
+        QProcess program;
+        program.start(qEnvironmentVariable("CORVANTA_BUILD_DIR") + "/bin/corvanta-localcloud",
+                      {"--host", "0.0.0.0", "--port", "0", "--data-dir", cloud.dataDir() + "/other"});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 2);
+        QVERIFY(program.readAllStandardError().contains("loopback"));
+    }
+
+private:
+    LocalCloudProcess cloud;
+};
+
+QTEST_GUILESS_MAIN(TestLocalCloudAuth)
+#include "tst_localcloud_auth.moc"
