@@ -23,6 +23,9 @@ packages=(
   # tests: keyring on a private bus, PDFs, virtual display, benchmarks, demo audio
   dbus dbus-x11 gnome-keyring libsecret-tools poppler-utils xvfb xauth x11-utils
   libbenchmark-dev espeak-ng sox libsox-fmt-all curl python3 imagemagick
+  xdg-utils desktop-file-utils
+  # rendering the logo artwork from its vector source (scripts/render-logo.sh)
+  librsvg2-bin
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

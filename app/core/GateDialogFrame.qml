@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Corvanta.App
 
 // The frame both start-up dialogs share: a modal white card (radius 10, no border) centred
@@ -12,16 +13,20 @@ Popup {
     property string content
     default property alias actions: actionRow.data
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     dim: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
-    width: Math.min(Math.max(280, body.implicitWidth), parent ? parent.width - 80 : 560)
+    // As wide as the longest unwrapped line (at least 280), but never closer than 40 to the
+    // window's edges; longer lines wrap.
+    width: Math.min(Math.max(280, Math.max(titleProbe.implicitWidth, contentProbe.implicitWidth,
+                                           actionRow.implicitWidth) + 48),
+                    parent ? parent.width - 80 : 560)
 
-    Overlay.modal: Rectangle { color: Theme.barrier }
+    T.Overlay.modal: Rectangle { color: Theme.barrier }
 
     background: Rectangle {
         color: Theme.surface
@@ -31,6 +36,9 @@ Popup {
     contentItem: ColumnLayout {
         id: body
         spacing: 0
+
+        Text { id: titleProbe; visible: false; text: frame.title; font: titleText.font; Layout.maximumHeight: 0 }
+        Text { id: contentProbe; visible: false; text: frame.content; font: contentText.font; Layout.maximumHeight: 0 }
 
         Text {
             id: titleText

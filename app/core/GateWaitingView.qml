@@ -14,7 +14,6 @@ Rectangle {
         Shape {
             id: ring
             anchors.fill: parent
-            preferredRendererType: Shape.CurveRenderer
             ShapePath {
                 strokeColor: Theme.primary
                 strokeWidth: 2.4

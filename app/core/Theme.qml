@@ -19,6 +19,11 @@ QtObject {
     // Behind modal dialogs: black at 54 %.
     readonly property color barrier: "#8A000000"
     readonly property color iconBadge: "#EFF1F4"
+    // The scheme's on-surface colour: default text of fields.
+    readonly property color fieldText: "#1A1C1E"
+    // The toolkit's disabled look of buttons: on-surface at 12 % (fills, borders) and 38 % (content).
+    readonly property color disabledContainer: "#1F1A1C1E"
+    readonly property color disabledContent: "#611A1C1E"
 
     // Text styles: display small, title medium, body medium, label medium.
     readonly property font displaySmall: Qt.font({ family: fontFamily, pixelSize: 40, weight: 800, letterSpacing: 0 })

@@ -53,7 +53,7 @@ void armRoute(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
 void registerControlRoutes(httplib::Server &server, Cloud &cloud)
 {
     server.Post("/__control/release-gate", [&cloud](const httplib::Request &req, httplib::Response &res) {
-        const Json answer = Json::parse(req.body, nullptr, false);
+        const Json answer = http::parseJson(req.body);
         if (answer.is_discarded()) {
             http::sendError(res, Service::Control, 400, "invalid_json", "Request body is not valid JSON");
             return;

@@ -58,16 +58,6 @@ std::int64_t Database::Row::integer(std::string_view column) const
     return 0;
 }
 
-double Database::Row::real(std::string_view column) const
-{
-    const Value &v = at(column);
-    if (const auto *d = std::get_if<double>(&v))
-        return *d;
-    if (const auto *i = std::get_if<std::int64_t>(&v))
-        return static_cast<double>(*i);
-    return 0.0;
-}
-
 Database::Database(const std::string &path)
 {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,

@@ -42,7 +42,6 @@ public:
         std::string text(std::string_view column) const;            // "" for null
         std::optional<std::string> optionalText(std::string_view column) const;
         std::int64_t integer(std::string_view column) const;        // 0 for null
-        double real(std::string_view column) const;
 
     private:
         const Value &at(std::string_view column) const;
@@ -64,11 +63,19 @@ public:
     // Runs fixed schema text (several statements, no parameters).
     void executeScript(const char *sql);
 
-    // Runs f inside one transaction, rolled back when f throws.
+    // Runs f inside one transaction, rolled back when f throws. Inside another transaction
+    // of the same thread, f simply joins it.
     template <class F>
     auto transaction(F &&f)
     {
         std::lock_guard lock(mutex_);
+        if (inTransaction_)
+            return f();
+        inTransaction_ = true;
+        struct Reset {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset{inTransaction_};
         executeScript("BEGIN IMMEDIATE");
         try {
             if constexpr (std::is_void_v<decltype(f())>) {
@@ -90,6 +97,7 @@ private:
 
     sqlite3 *db_ = nullptr;
     std::recursive_mutex mutex_;
+    bool inTransaction_ = false;   // guarded by mutex_
 };
 
 } // namespace localcloud

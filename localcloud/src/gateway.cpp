@@ -35,6 +35,16 @@ bool needsApiKey(const httplib::Request &req)
     return servicePath && !isPublicServicePath(path);
 }
 
+// Share link and checkout addresses work for whoever holds them, so the log shows only
+// which kind of page was asked for.
+std::string loggedPath(const std::string &path)
+{
+    for (const std::string_view prefix : {std::string_view("/s/"), std::string_view("/checkout/")})
+        if (startsWith(path, prefix))
+            return std::string(prefix) + "*";
+    return path;
+}
+
 } // namespace
 
 void installGateway(httplib::Server &server, Cloud &cloud)
@@ -69,12 +79,12 @@ void installGateway(httplib::Server &server, Cloud &cloud)
             what = e.what();
         } catch (...) {
         }
-        std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
+        std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), loggedPath(req.path).c_str(), what.c_str());
         http::sendJson(res, 500, {{"message", "internal error"}});
     });
 
     server.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-        std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+        std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), loggedPath(req.path).c_str(), res.status);
     });
 }
 

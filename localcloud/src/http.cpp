@@ -47,6 +47,30 @@ void sendError(httplib::Response &res, Service service, int status, std::string_
     sendJson(res, status, body);
 }
 
+Json parseJson(const std::string &text)
+{
+    constexpr int kMaxDepth = 256;
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                return Json(Json::value_t::discarded);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return Json::parse(text, nullptr, false);
+}
+
 std::optional<Json> jsonObjectBody(const httplib::Request &req, httplib::Response &res, Service service)
 {
     bool blank = true;
@@ -55,7 +79,7 @@ std::optional<Json> jsonObjectBody(const httplib::Request &req, httplib::Respons
             blank = false;
     if (blank)
         return Json::object();
-    Json body = Json::parse(req.body, nullptr, false);
+    Json body = parseJson(req.body);
     if (body.is_discarded()) {
         switch (service) {
         case Service::Auth:

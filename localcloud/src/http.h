@@ -25,6 +25,10 @@ void redirect(httplib::Response &res, const std::string &location, int status = 
 void sendError(httplib::Response &res, Service service, int status, std::string_view code,
                std::string_view message);
 
+// Parses outside JSON text; a discarded value when it does not parse or nests deeper than
+// the parser can safely follow.
+Json parseJson(const std::string &text);
+
 // The request body as a JSON object. An empty body counts as {}. Anything else answers
 // 400 in the service's shape and gives nullopt.
 std::optional<Json> jsonObjectBody(const httplib::Request &req, httplib::Response &res, Service service);

@@ -348,9 +348,13 @@ private slots:
         awaitTask(BackendService::keychainDeleteSession());
     }
 
-    void withoutAHostEveryStoreStepFailsQuietly()
+    void withoutHostHandlersEveryStoreStepFailsQuietly()
     {
         host.reset();
+        engine::BinaryMessenger hostEnd;
+        engine::BinaryMessenger appEnd;
+        engine::BinaryMessenger::connect(hostEnd, appEnd);
+        app_host::install(&appEnd, nullptr);
         QVERIFY(!awaitTask(BackendService::readStoredSession()));
         QVERIFY(!awaitTask(BackendService::restoreSessionFromStorage()));
         awaitTask(BackendService::clearStoredSession());

@@ -56,6 +56,8 @@ private slots:
                                       << QByteArray("[1,2]") << auth;
         QTest::newRow("token, binary") << QByteArray("POST") << "/auth/v1/token?grant_type=refresh_token"
                                        << QByteArray("\xff\xfe\x00{", 4) << auth;
+        QTest::newRow("token, nested a million deep") << QByteArray("POST") << "/auth/v1/token?grant_type=password"
+                                                      << QByteArray(1000000, '[') << auth;
         QTest::newRow("rpc, text") << QByteArray("POST") << "/rest/v1/rpc/get_app_release_gate"
                                    << QByteArray("p_platform=macos") << rest;
         QTest::newRow("rpc, number") << QByteArray("POST") << "/rest/v1/rpc/get_app_release_gate"

@@ -289,6 +289,9 @@ private slots:
         QVERIFY(pageOf(seeded).body.contains("출시 일정을 정했습니다."));
         QVERIFY(!pageOf(seeded).body.contains("테스트 보고서는"));   // summary scope: no transcript
         QCOMPARE(pageOf(listed["data"]["links"][1]).status, 410);      // expired
+        // Whoever holds a link address can open it: the log does not show it.
+        QVERIFY(cloud->log().contains("GET /s/* 200"));
+        QVERIFY(!cloud->log().contains("seeded-summary"));
 
         const Json created = upload({{"action", "create_share_link"}, {"sourceType", "recording"}, {"sourceId", kWithResult},
                                      {"title", "주간 회의.wav"}, {"shareScope", "full"}, {"expiresAt", "2999-01-01T00:00:00.000Z"}});

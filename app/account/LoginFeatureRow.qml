@@ -1,0 +1,49 @@
+import QtQuick
+import Corvanta.App
+
+// One line of the showcase's AI note preview: a title over a short description.
+Rectangle {
+    id: row
+    property string title
+    property string description
+
+    height: 58
+    radius: 8
+    color: "#FFFFFF"
+    border.width: 1
+    border.color: Theme.line
+
+    Column {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 7
+        anchors.bottomMargin: 7
+        spacing: 3
+
+        Text {
+            width: parent.width
+            text: row.title
+            color: Theme.heading
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.weight: 900
+            elide: Text.ElideRight
+        }
+
+        Text {
+            objectName: "featureDescription"
+            width: parent.width
+            text: row.description
+            color: Theme.secondaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+            font.weight: 700
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 11 * 1.25
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+
+// A mock recording in the showcase's list: two rounded bars.
+Rectangle {
+    id: row
+    property real widthFactor: 1
+    property bool highlighted: false
+
+    height: 58
+    radius: 7
+    color: highlighted ? "#171A20" : "#FFFFFF"
+    border.width: highlighted ? 0 : 1
+    border.color: "#EDF0F3"
+
+    Item {
+        id: inner
+        anchors.fill: parent
+        anchors.leftMargin: 9
+        anchors.rightMargin: 9
+        anchors.topMargin: 7
+        anchors.bottomMargin: 7
+
+        Rectangle {
+            id: firstBar
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: inner.width * row.widthFactor
+            height: 13
+            radius: height / 2
+            color: row.highlighted ? "#FFFFFF" : "#E3E8EF"
+        }
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: firstBar.height + 9
+            width: inner.width * row.widthFactor * 0.72
+            height: 10
+            radius: height / 2
+            color: row.highlighted ? "#C8D0DA" : "#E9EDF2"
+        }
+    }
+}

@@ -1,0 +1,211 @@
+#include "login_form_state.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include "async/with_timeout.h"
+#include "engine/platform_exception.h"
+#include "sign_in_cancellation.h"
+#include "supabase/errors.h"
+
+namespace {
+
+const QString delayedText = QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.");
+
+} // namespace
+
+LoginFormState::LoginFormState(QObject *parent) : LoginFormState(makeBackendServiceLogin(), parent) {}
+
+LoginFormState::LoginFormState(std::shared_ptr<LoginBackend> backend, QObject *parent)
+    : QObject(parent), backend_(std::move(backend))
+{
+}
+
+void LoginFormState::setEmail(const QString &email)
+{
+    if (email_ == email)
+        return;
+    email_ = email;
+    emit emailChanged();
+}
+
+void LoginFormState::setPassword(const QString &password)
+{
+    if (password_ == password)
+        return;
+    password_ = password;
+    emit passwordChanged();
+}
+
+QString LoginFormState::primaryLabel() const
+{
+    return busy_ ? QStringLiteral("확인 중...") : QStringLiteral("로그인");
+}
+
+void LoginFormState::setBusy(bool busy)
+{
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+QVariantMap LoginFormState::userForView(const supabase::User &user)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(user.json().dump())).object().toVariantMap();
+}
+
+void LoginFormState::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    listenForAuthCallbacks();
+    restoreStoredSession();
+}
+
+void LoginFormState::firstFrameDrawn()
+{
+    setBusy(false);
+}
+
+void LoginFormState::submitPassword()
+{
+    if (!busy_)
+        runEmailSignIn();
+}
+
+void LoginFormState::signInWithGoogle()
+{
+    auto backend = backend_;
+    runProviderSignIn(QStringLiteral("Google"), [backend] { return backend->signInWithGoogle(); });
+}
+
+void LoginFormState::signInWithApple()
+{
+    auto backend = backend_;
+    runProviderSignIn(QStringLiteral("Apple"), [backend] { return backend->signInWithApple(); });
+}
+
+void LoginFormState::onAuthError(const QString &message)
+{
+    if (!isCancellationMessage(message))
+        showMessage(QStringLiteral("로그인 확인 필요"), message);
+}
+
+QCoro::Task<> LoginFormState::listenForAuthCallbacks()
+{
+    // The callbacks outlive this form (the service keeps the latest pair), so they hold only
+    // a guarded pointer.
+    QPointer<LoginFormState> self(this);
+    auto backend = backend_;
+    try {
+        co_await backend->listenForAuthCallbacks(
+            [self](const QString &message) {
+                if (self)
+                    self->onAuthError(message);
+            },
+            [self](const supabase::User &user) {
+                if (self)
+                    self->openHome(user);
+            });
+    } catch (...) {
+        // A listener that could not start leaves the form usable; nothing to tell the user.
+    }
+}
+
+QCoro::Task<> LoginFormState::restoreStoredSession()
+{
+    QPointer<LoginFormState> self(this);
+    auto backend = backend_;
+    std::optional<supabase::User> user;
+    try {
+        user = co_await backend->restoreSessionFromStorage();
+    } catch (...) {
+        // An unreadable stored session simply leaves the form as it is.
+        co_return;
+    }
+    if (self && user)
+        self->openHome(*user);
+}
+
+QCoro::Task<> LoginFormState::runEmailSignIn()
+{
+    QPointer<LoginFormState> self(this);
+    auto backend = backend_;
+    const QString email = email_.trimmed();
+    const QString password = password_;
+    if (email.isEmpty() || password.isEmpty()) {
+        showMessage(QStringLiteral("로그인 정보를 확인해주세요"), QStringLiteral("이메일과 비밀번호를 모두 입력해야 합니다."));
+        co_return;
+    }
+    setBusy(true);
+
+    std::optional<QString> failure;
+    std::optional<supabase::AuthResponse> response;
+    try {
+        response = co_await withTimeout(backend->signInWithEmail(email, password), timeLimit_);
+    } catch (const TimeoutException &) {
+        failure = delayedText;
+    } catch (const supabase::AuthException &error) {
+        // The auth client reports an unreachable server as an AuthException without a status;
+        // its transport text means nothing to the user, so it counts as a connection failure.
+        failure = error.statusCode() ? QString::fromStdString(error.message())
+                                     : QStringLiteral("Supabase 연결을 확인하지 못했습니다.");
+    } catch (...) {
+        failure = QStringLiteral("Supabase 연결을 확인하지 못했습니다.");
+    }
+    if (!self)
+        co_return;
+
+    if (failure)
+        showMessage(QStringLiteral("로그인 실패"), *failure);
+    else if (!response->user)
+        showMessage(QStringLiteral("로그인 확인 필요"), QStringLiteral("Supabase 응답에서 사용자 정보를 받지 못했습니다."));
+    else
+        openHome(*response->user);
+    setBusy(false);
+}
+
+QCoro::Task<> LoginFormState::runProviderSignIn(QString label, std::function<QCoro::Task<supabase::User>()> signIn)
+{
+    QPointer<LoginFormState> self(this);
+    setBusy(true);
+
+    std::optional<QString> failure; // empty text: silent
+    std::optional<supabase::User> user;
+    try {
+        user = co_await withTimeout(signIn(), timeLimit_);
+    } catch (const TimeoutException &) {
+        failure = delayedText;
+    } catch (const supabase::AuthException &error) {
+        const QString message = QString::fromStdString(error.message());
+        failure = isCancellationMessage(message) ? QString() : message;
+    } catch (const engine::PlatformException &error) {
+        failure = isCancelledPlatformError(error) ? QString() : QStringLiteral("로그인을 완료하지 못했습니다.");
+    } catch (...) {
+        failure = QStringLiteral("로그인 창을 열지 못했습니다.");
+    }
+    if (!self)
+        co_return;
+
+    if (!failure)
+        openHome(*user);
+    else if (!failure->isEmpty())
+        showMessage(label + QStringLiteral(" 로그인 실패"), *failure);
+    setBusy(false);
+}
+
+QCoro::Task<> LoginFormState::runDialog(DialogOpener opener, bool afterPasswordReset)
+{
+    if (!opener)
+        co_return;
+    QPointer<LoginFormState> self(this);
+    const std::optional<QString> email = co_await opener(email_.trimmed());
+    if (!self || !email)
+        co_return;
+    setEmail(*email);
+    if (afterPasswordReset)
+        showMessage(QStringLiteral("비밀번호 변경 완료"), QStringLiteral("새 비밀번호로 로그인해주세요."));
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "login_backend.h"
+
+// State of the sign-in form: the two fields, the busy flag, and every sign-in path with the
+// texts its failures show. Messages and navigation leave as signals for the view to carry
+// out; a continuation that finds this object gone does nothing.
+class LoginFormState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY busyChanged)
+
+public:
+    // Shows a dialog seeded with an e-mail; completes with the e-mail to put into the form, or
+    // nothing when it was closed without one.
+    using DialogOpener = std::function<QCoro::Task<std::optional<QString>>(QString initialEmail)>;
+
+    static constexpr std::chrono::milliseconds signInTimeLimit{35000};
+
+    // With the application's backend service (as the view creates it).
+    explicit LoginFormState(QObject *parent = nullptr);
+    explicit LoginFormState(std::shared_ptr<LoginBackend> backend, QObject *parent = nullptr);
+
+    QString email() const { return email_; }
+    void setEmail(const QString &email);
+    QString password() const { return password_; }
+    void setPassword(const QString &password);
+    bool busy() const { return busy_; }
+    QString primaryLabel() const;
+
+    // Registers the callback listener and restores a stored session, both without waiting.
+    // The view's creation runs it; run it by hand when the state is made in code.
+    void start();
+
+    // The view drew its first frame.
+    Q_INVOKABLE void firstFrameDrawn();
+
+    Q_INVOKABLE void signInWithEmail() { runEmailSignIn(); }
+    // Return in the password field: the e-mail sign-in unless one is running.
+    Q_INVOKABLE void submitPassword();
+    Q_INVOKABLE void signInWithGoogle();
+    Q_INVOKABLE void signInWithApple();
+    Q_INVOKABLE void openSignUp() { runDialog(signUpDialog_, false); }
+    Q_INVOKABLE void openPasswordReset() { runDialog(passwordResetDialog_, true); }
+
+    void setSignUpDialog(DialogOpener opener) { signUpDialog_ = std::move(opener); }
+    void setPasswordResetDialog(DialogOpener opener) { passwordResetDialog_ = std::move(opener); }
+    // Shortens the sign-in time limit (tests).
+    void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+
+    QCoro::Task<> runEmailSignIn();
+    QCoro::Task<> runProviderSignIn(QString label, std::function<QCoro::Task<supabase::User>()> signIn);
+    QCoro::Task<> runDialog(DialogOpener opener, bool afterPasswordReset);
+    QCoro::Task<> restoreStoredSession();
+
+    // The user as the home page receives it: the auth service's user object.
+    static QVariantMap userForView(const supabase::User &user);
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+signals:
+    void emailChanged();
+    void passwordChanged();
+    void busyChanged();
+    // Show a message dialog; nothing waits for it.
+    void messageRequested(const QString &title, const QString &message);
+    // Push the home page for this user on top of the sign-in page.
+    void homeRequested(const QVariantMap &user);
+
+private:
+    void setBusy(bool busy);
+    void showMessage(const QString &title, const QString &message) { emit messageRequested(title, message); }
+    void openHome(const supabase::User &user) { emit homeRequested(userForView(user)); }
+    void onAuthError(const QString &message);
+    QCoro::Task<> listenForAuthCallbacks();
+
+    std::shared_ptr<LoginBackend> backend_;
+    QString email_;
+    QString password_;
+    bool busy_ = false;
+    bool started_ = false;
+    std::chrono::milliseconds timeLimit_ = signInTimeLimit;
+    DialogOpener signUpDialog_;
+    DialogOpener passwordResetDialog_;
+};

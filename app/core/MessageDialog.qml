@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvanta.App
+
+// A modal alert with a title, a message and one "확인" that closes it; a click outside closes
+// it too. Made with createObject by showMessageDialog and destroyed once closed, so that
+// several messages stack like separate dialogs.
+Popup {
+    id: dialog
+    property string title
+    property string message
+    property real cornerRadius: 8
+    property real messageLineHeight: 1.5
+    // "확인" as a text button instead of the filled one.
+    property bool textButton: false
+    property bool destroyOnClose: false
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+    width: Math.min(Math.max(280, body.implicitWidth), parent ? Math.min(560, parent.width - 80) : 560)
+
+    Overlay.modal: Rectangle { color: Theme.barrier }
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: dialog.cornerRadius
+    }
+
+    contentItem: ColumnLayout {
+        id: body
+        spacing: 0
+
+        Text {
+            objectName: "messageDialogTitle"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 24
+            text: dialog.title
+            color: Theme.heading
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.weight: 900
+            wrapMode: Text.Wrap
+        }
+
+        Text {
+            objectName: "messageDialogMessage"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 16
+            text: dialog.message
+            color: Theme.secondaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: 700
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(14 * dialog.messageLineHeight)
+            wrapMode: Text.Wrap
+        }
+
+        Button {
+            id: confirm
+            objectName: "messageDialogConfirm"
+            Layout.alignment: Qt.AlignRight
+            Layout.rightMargin: 24
+            Layout.topMargin: 24
+            Layout.bottomMargin: 24
+            implicitHeight: 40
+            leftPadding: dialog.textButton ? 12 : 24
+            rightPadding: dialog.textButton ? 12 : 24
+            text: "확인"
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: 900
+            onClicked: dialog.close()
+
+            background: Rectangle {
+                radius: height / 2
+                color: dialog.textButton ? Theme.primary : Theme.ink
+                opacity: dialog.textButton ? (confirm.down ? 0.1 : confirm.hovered ? 0.08 : 0)
+                                           : (confirm.down ? 0.88 : 1)
+            }
+            contentItem: Text {
+                text: confirm.text
+                font: confirm.font
+                color: dialog.textButton ? Theme.primary : "#FFFFFF"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+
+    onClosed: if (destroyOnClose) dialog.destroy()
+}

@@ -1,0 +1,69 @@
+// AI notes: the list, generating one from recordings, deletion.
+
+#include "cloud_repository.h"
+
+#include "cloud_call.h"
+#include "models/json_reading.h"
+
+using supabase::Json;
+
+namespace {
+
+const QString kUploadFunction = QStringLiteral("cloud-recording-upload");
+
+} // namespace
+
+QCoro::Task<QList<AiNote>> CloudRepository::listAiNotes()
+{
+    Json body = {{"action", "list_ai_notes"}};
+    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    const Json reply = co_await std::move(call);
+    QList<AiNote> notes;
+    if (!cloud_call::isSuccess(reply))
+        co_return notes;
+    const Json data = cloud_call::payload(reply).value_or(Json());
+    const Json &elements = jsonField(data, "notes");
+    if (!elements.is_array())
+        co_return notes;
+    for (const Json &element : elements) {
+        if (!element.is_object())
+            continue;
+        AiNote note = AiNote::fromJson(element);
+        if (!note.id.isEmpty())
+            notes.append(std::move(note));
+    }
+    co_return notes;
+}
+
+QCoro::Task<AiNoteContent> CloudRepository::generateAiNote(QStringList recordingIds, QString period, QString mode)
+{
+    Json ids = Json::array();
+    for (const QString &id : recordingIds)
+        ids.push_back(id.toStdString());
+    Json body = {{"action", "generate_ai_note"},
+                 {"recordingIds", std::move(ids)},
+                 {"period", period.toStdString()},
+                 {"mode", mode.toStdString()}};
+    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    const Json reply = co_await std::move(call);
+
+    if (cloud_call::isSuccess(reply)) {
+        const Json data = cloud_call::payload(reply).value_or(Json());
+        if (auto note = asJsonMap(jsonField(data, "note"))) {
+            // An empty "noteId" names nothing; it must not erase the note's own id.
+            const QString noteId = cloud_call::textOrEmpty(data, "noteId");
+            if (!noteId.isEmpty())
+                (*note)["id"] = noteId.toStdString();
+            co_return AiNoteContent::fromJson(*note);
+        }
+    }
+    cloud_call::raiseRefusal(reply, QStringLiteral("AI 노트를 생성하지 못했습니다."));
+}
+
+QCoro::Task<> CloudRepository::deleteAiNote(QString noteId)
+{
+    Json body = {{"action", "delete_ai_note"}, {"noteId", noteId.toStdString()}};
+    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    const Json reply = co_await std::move(call);
+    cloud_call::requireSuccess(reply, QStringLiteral("AI 노트를 삭제하지 못했습니다."));
+}

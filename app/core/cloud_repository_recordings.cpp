@@ -1,0 +1,117 @@
+// Recordings: the list with its AI result summary, one AI result, the audio address and
+// deletion.
+
+#include "cloud_repository.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+#include "backend_service.h"
+#include "cloud_call.h"
+#include "models/json_reading.h"
+
+using supabase::Json;
+
+namespace {
+
+const QString kUploadFunction = QStringLiteral("cloud-recording-upload");
+constexpr int kRecordingLimit = 100;
+constexpr int kAiResultLimit = 200;
+
+QCoro::Task<Json> readRecordingRows()
+{
+    auto query = BackendService::supabaseClient().from(QStringLiteral("cloud_recording_objects"));
+    query.select(QStringLiteral("id,file_name,size_bytes,status,recorded_at,created_at,uploaded_at"))
+        .eq(QStringLiteral("status"), QStringLiteral("active"))
+        .eq(QStringLiteral("object_type"), QStringLiteral("audio"))
+        .order(QStringLiteral("recorded_at"), false, false)
+        .order(QStringLiteral("created_at"), false, false)
+        .limit(kRecordingLimit);
+    auto rows = query.execute();
+    co_return co_await std::move(rows);
+}
+
+QCoro::Task<Json> readAiResultRows()
+{
+    auto query = BackendService::supabaseClient().from(QStringLiteral("cloud_recording_ai_results"));
+    query.select(QStringLiteral("recording_id,transcript_count,summary_count,has_mindmap"))
+        .eq(QStringLiteral("status"), QStringLiteral("active"))
+        .limit(kAiResultLimit);
+    auto rows = query.execute();
+    co_return co_await std::move(rows);
+}
+
+// Later rows replace earlier ones with the same id, as the reply order decides.
+QHash<QString, Json> indexByRecordingId(const Json &rows)
+{
+    QHash<QString, Json> index;
+    for (const Json &row : rows) {
+        const QString id = cloud_call::textOrEmpty(row, "recording_id");
+        if (!id.isEmpty())
+            index.insert(id, row);
+    }
+    return index;
+}
+
+} // namespace
+
+QCoro::Task<QList<CloudRecording>> CloudRepository::listRecordings()
+{
+    auto guard = cloud_call::guardSession();
+    co_await std::move(guard);
+    auto recordingRead = readRecordingRows();
+    const Json recordingRows = co_await std::move(recordingRead);
+    auto statsRead = readAiResultRows();
+    const Json statsRows = co_await std::move(statsRead);
+
+    const QHash<QString, Json> stats = indexByRecordingId(statsRows);
+    QList<CloudRecording> recordings;
+    for (const Json &row : recordingRows) {
+        if (!row.is_object())
+            continue;
+        CloudRecording recording = CloudRecording::fromJson(row);
+        const auto match = stats.constFind(recording.id);
+        if (match != stats.cend())
+            recording = recording.withStats(*match);
+        recordings.append(std::move(recording));
+    }
+    std::stable_sort(recordings.begin(), recordings.end(), [](const CloudRecording &a, const CloudRecording &b) {
+        return compareByRecordedDay(a, b) < 0;
+    });
+    co_return recordings;
+}
+
+QCoro::Task<std::optional<AiResult>> CloudRepository::fetchAiResult(QString recordingId)
+{
+    Json body = {{"action", "get_ai_result"}, {"recordingId", recordingId.toStdString()}};
+    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    const Json reply = co_await std::move(call);
+    if (!cloud_call::isSuccess(reply))
+        co_return std::nullopt;
+    const auto result = asJsonMap(jsonField(cloud_call::payload(reply).value_or(Json()), "result"));
+    if (!result)
+        co_return std::nullopt;
+    co_return AiResult::fromJson(*result);
+}
+
+QCoro::Task<std::optional<QString>> CloudRepository::fetchAudioUrl(QString recordingId)
+{
+    Json body = {{"action", "get_audio_url"}, {"recordingId", recordingId.toStdString()}};
+    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    const Json reply = co_await std::move(call);
+    if (!cloud_call::isSuccess(reply))
+        co_return std::nullopt;
+    const QString url = cloud_call::textOrEmpty(cloud_call::payload(reply).value_or(Json()), "audioUrl");
+    if (url.isEmpty())
+        co_return std::nullopt;
+    co_return url;
+}
+
+QCoro::Task<> CloudRepository::deleteRecording(QString recordingId)
+{
+    Json body = {{"action", "delete_recording"}, {"recordingId", recordingId.toStdString()}};
+    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    const Json reply = co_await std::move(call);
+    cloud_call::requireSuccess(reply, QStringLiteral("클라우드 녹음을 삭제하지 못했습니다."));
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import Corvanta.App
+
+// The brand mark: logo image and product name side by side.
+Row {
+    id: logo
+    property bool onDark: false
+
+    spacing: 12
+
+    Image {
+        objectName: "brandLogoImage"
+        anchors.verticalCenter: parent.verticalCenter
+        width: 54
+        height: 54
+        source: "qrc:/assets/logo-transparent.png"
+        fillMode: Image.PreserveAspectFit
+        // Decoded larger than drawn: the canvas may be scaled up to fit the window.
+        sourceSize: Qt.size(216, 216)
+        smooth: true
+        mipmap: true
+    }
+
+    Text {
+        objectName: "brandLogoTitle"
+        anchors.verticalCenter: parent.verticalCenter
+        text: "CORVANTA AI"
+        color: logo.onDark ? "#FFFFFF" : Theme.ink
+        font.family: Theme.fontFamily
+        font.pixelSize: 24
+        font.weight: 900
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QCoro/QCoroTimer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/platform_exception.h"
+#include "login_backend.h"
+#include "supabase/errors.h"
+
+// A backend whose answers the test scripts: each operation waits `delay`, then answers or
+// throws what its scripted function gives. It records what it was asked.
+class FakeLoginBackend : public LoginBackend {
+public:
+    std::chrono::milliseconds delay{20};
+
+    std::function<supabase::AuthResponse()> emailAnswer = [] { return supabase::AuthResponse{}; };
+    std::function<supabase::User()> googleAnswer = [] { return FakeLoginBackend::user("google@corvanta.test"); };
+    std::function<supabase::User()> appleAnswer = [] { return FakeLoginBackend::user("apple@corvanta.test"); };
+    std::function<std::optional<supabase::User>()> restoreAnswer = [] { return std::nullopt; };
+
+    QStringList emailRequests; // "e-mail|password"
+    int googleRequests = 0;
+    int appleRequests = 0;
+    int finishedRequests = 0;
+    ErrorCallback onError;
+    SignedInCallback onSignedIn;
+
+    static supabase::User user(const std::string &email)
+    {
+        return supabase::User(supabase::Json{{"id", "user-" + email}, {"email", email}});
+    }
+
+    QCoro::Task<> listenForAuthCallbacks(ErrorCallback error, SignedInCallback signedIn) override
+    {
+        onError = std::move(error);
+        onSignedIn = std::move(signedIn);
+        co_return;
+    }
+
+    QCoro::Task<std::optional<supabase::User>> restoreSessionFromStorage() override
+    {
+        co_return co_await answer(restoreAnswer);
+    }
+
+    QCoro::Task<supabase::AuthResponse> signInWithEmail(QString email, QString password) override
+    {
+        emailRequests.append(email + '|' + password);
+        co_return co_await answer(emailAnswer);
+    }
+
+    QCoro::Task<supabase::User> signInWithGoogle() override
+    {
+        ++googleRequests;
+        co_return co_await answer(googleAnswer);
+    }
+
+    QCoro::Task<supabase::User> signInWithApple() override
+    {
+        ++appleRequests;
+        co_return co_await answer(appleAnswer);
+    }
+
+private:
+    template<typename T>
+    QCoro::Task<T> answer(std::function<T()> make)
+    {
+        co_await QCoro::sleepFor(delay);
+        ++finishedRequests;
+        co_return make();
+    }
+};
+
+// The failures a scripted answer can throw, by name (for data-driven tests).
+inline void throwFailure(const QString &kind, const QString &text)
+{
+    const std::string message = text.toStdString();
+    if (kind == "auth")
+        throw supabase::AuthException(message, 400, std::string("invalid_credentials"));
+    if (kind == "authNoStatus")
+        throw supabase::AuthException(message);
+    if (kind == "platform")
+        throw engine::PlatformException("auth_session_failed", message);
+    if (kind == "platformCancelled")
+        throw engine::PlatformException("auth_session_cancelled", message);
+    if (kind == "postgrest")
+        throw supabase::PostgrestException(message);
+    throw std::runtime_error(message);
+}
