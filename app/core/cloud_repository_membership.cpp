@@ -78,7 +78,8 @@ QCoro::Task<std::optional<PlanChangePreview>> CloudRepository::previewPlanChange
     Json body = {{"plan", plan.toStdString()}, {"action", "preview"}};
     auto call = replyOrNothing(kCheckoutFunction, std::move(body));
     const auto reply = co_await std::move(call);
-    if (!reply || !cloud_call::isSuccess(*reply) || cloud_call::textOrEmpty(*reply, "action") != QLatin1String("preview"))
+    if (!reply || !cloud_call::isSuccess(*reply)
+        || cloud_call::textOrEmpty(*reply, "action") != QLatin1String("preview"))
         co_return std::nullopt;
     const auto data = cloud_call::payload(*reply);
     if (!data)

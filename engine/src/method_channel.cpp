@@ -1,5 +1,6 @@
 #include "engine/method_channel.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QObject>
 
@@ -88,8 +89,11 @@ void MethodChannel::invokeMethod(const std::string &method, const Value &argumen
     if (onReply)
         binaryReply = [onReply = std::move(onReply)](const QByteArray &bytes) { onReply(decodeReply(bytes)); };
     if (!messenger_) {
+        // Nobody to deliver to: the not-implemented answer, in a later turn like any reply, so
+        // that an awaiting caller is already waiting for it.
         if (binaryReply)
-            binaryReply({});
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [binaryReply]() { binaryReply({}); },
+                                      Qt::QueuedConnection);
         return;
     }
     messenger_->send(name_, standard_codec::encodeMethodCall({method, arguments}), std::move(binaryReply));

@@ -149,6 +149,12 @@ private slots:
         QCOMPARE(envelope.error.code, std::string("malformed_call"));
     }
 
+    void callWithoutMessengerAnswersNotImplemented()
+    {
+        MethodChannel detached(nullptr, "corvanta.ai/keychain");
+        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException, await(detached.call("read")));
+    }
+
     void replyIsDroppedWhenTheCallerIsGone()
     {
         auto caller = std::make_unique<engine::BinaryMessenger>();

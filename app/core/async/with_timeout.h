@@ -74,9 +74,12 @@ struct Race : RaceValue<T> {
     }
 };
 
+// Holds a plain pointer on purpose: g++ 12 destroys a temporary in a co_await operand twice
+// (GCC PR 99576), which would drop a shared_ptr's count once too often. The waiting frame
+// owns the race meanwhile.
 template<typename T>
 struct RaceAwaiter {
-    std::shared_ptr<Race<T>> race;
+    Race<T> *race;
     bool await_ready() const noexcept { return race->settled; }
     void await_suspend(std::coroutine_handle<> handle) noexcept { race->waiter = handle; }
     void await_resume() const noexcept {}
@@ -121,7 +124,7 @@ QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit)
     race->timer->start(limit);
     async_detail::runRaced<T>(race, std::move(task));
 
-    co_await async_detail::RaceAwaiter<T>{race};
+    co_await async_detail::RaceAwaiter<T>{race.get()};
     if (race->timedOut)
         throw TimeoutException(limit);
     if (race->error)
