@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Corvanta.App
 
 // A modal alert with a title, a message and one "확인" that closes it; a click outside closes
@@ -16,7 +17,7 @@ Popup {
     property bool textButton: false
     property bool destroyOnClose: false
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     dim: true
@@ -25,7 +26,7 @@ Popup {
     padding: 0
     width: Math.min(Math.max(280, body.implicitWidth), parent ? Math.min(560, parent.width - 80) : 560)
 
-    Overlay.modal: Rectangle { color: Theme.barrier }
+    T.Overlay.modal: Rectangle { color: Theme.barrier }
 
     background: Rectangle {
         color: Theme.surface

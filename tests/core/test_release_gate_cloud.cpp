@@ -9,7 +9,7 @@
 
 #include "app_exception.h"
 #include "app_release_gate.h"
-#include "await_task.h"
+#include "await.h"
 #include "backend_service.h"
 #include "fake_opener.h"
 #include "local_cloud_process.h"
@@ -90,7 +90,7 @@ private slots:
             setAnswer(answer);
 
         ReleaseGateScreenState state;
-        awaitTask(state.checkReleaseGate());
+        await(state.checkReleaseGate());
         QVERIFY(state.gateChecked());
         QCOMPARE(state.hasGate(), hasGate);
         QCOMPARE(state.blocked(), blocked);
@@ -122,7 +122,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         ReleaseGateScreenState state;
-        awaitTask(state.checkReleaseGate());
+        await(state.checkReleaseGate());
         QVERIFY2(clock.elapsed() <= atMostMs, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(state.gateChecked());
         QVERIFY(!state.hasGate());
@@ -165,7 +165,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QStringList, calls);
         FakeOpener opener(exitCode);
-        awaitTask(openDownloadUrl(address));
+        await(openDownloadUrl(address));
         QCOMPARE(opener.calls(), calls);
     }
 
@@ -174,8 +174,8 @@ private slots:
         QTemporaryDir empty;
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", empty.path().toLocal8Bit());
-        QVERIFY_THROWS_EXCEPTION(AppException, awaitTask(openAddressWithSystem(QStringLiteral("https://example.test"))));
-        awaitTask(openDownloadUrl(QStringLiteral("https://example.test")));
+        QVERIFY_THROWS_EXCEPTION(AppException, await(openAddressWithSystem(QStringLiteral("https://example.test"))));
+        await(openDownloadUrl(QStringLiteral("https://example.test")));
         qputenv("PATH", savedPath);
     }
 
@@ -184,7 +184,7 @@ private slots:
         setAnswer(R"({"success":true,"data":{"minSupportedVersion":"2","downloadUrl":"https:\/\/example.test/new"}})");
         FakeOpener opener;
         ReleaseGateScreenState state;
-        awaitTask(state.checkReleaseGate());
+        await(state.checkReleaseGate());
         QVERIFY(state.blocked());
         state.downloadLatest();
         QTRY_COMPARE(opener.calls(), (QStringList{"1", "https://example.test/new"}));
@@ -197,7 +197,7 @@ private slots:
         ReleaseGateScreenState state;
         QElapsedTimer clock;
         clock.start();
-        awaitTask(state.checkReleaseGate());
+        await(state.checkReleaseGate());
         QVERIFY(clock.elapsed() < 3000);
         QVERIFY(state.gateChecked());
         QVERIFY(!state.hasGate());

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "await_task.h"
+#include "await.h"
 #include "engine/platform_exception.h"
 #include "backend_service.h"
 #include "fake_host.h"
@@ -49,7 +49,7 @@ class TestSessionStore : public QObject {
 
     supabase::Session signIn()
     {
-        const auto response = awaitTask(auth().signInWithPassword(kDemoEmail, kDemoPassword));
+        const auto response = await(auth().signInWithPassword(kDemoEmail, kDemoPassword));
         if (!response.session)
             qFatal("the local cloud gave no session to the demo account");
         return *response.session;
@@ -68,7 +68,7 @@ class TestSessionStore : public QObject {
     void dropCurrentSession()
     {
         signIn();
-        awaitTask(auth().signOut());
+        await(auth().signOut());
     }
 
 private slots:
@@ -91,7 +91,7 @@ private slots:
     void cleanup()
     {
         if (auth().currentSession())
-            awaitTask(auth().signOut());
+            await(auth().signOut());
         host.reset();
         scratch.reset();
     }
@@ -108,7 +108,7 @@ private slots:
     {
         const supabase::Session session = signIn();
         writeFile(legacyPath(), "old");
-        awaitTask(BackendService::persistSession(session));
+        await(BackendService::persistSession(session));
 
         QVERIFY(!QFile::exists(legacyPath()));
         const auto stored = host->storedSession();
@@ -129,7 +129,7 @@ private slots:
         const supabase::Session session = signIn();
         host->keychainWrite = FakeHost::Answer::Error;
         host->supportAnswer = FakeHost::Answer::Error;
-        awaitTask(BackendService::persistSession(session));
+        await(BackendService::persistSession(session));
         QCOMPARE(host->keychainWrites, 1);
     }
 
@@ -149,7 +149,7 @@ private slots:
         const supabase::Session before = signIn();
         QVERIFY(before.expiresAt);
 
-        const auto session = awaitTask(BackendService::ensureValidSession());
+        const auto session = await(BackendService::ensureValidSession());
         QVERIFY(session);
         QCOMPARE(session->refreshToken != before.refreshToken, refreshed);
         QCOMPARE(host->keychainWrites, refreshed ? 1 : 0);
@@ -166,7 +166,7 @@ private slots:
         dropCurrentSession();
         QVERIFY(!auth().currentSession());
 
-        const auto session = awaitTask(BackendService::ensureValidSession());
+        const auto session = await(BackendService::ensureValidSession());
         QVERIFY(session);
         QCOMPARE(session->accessToken, stored.accessToken);
         QCOMPARE(auth().currentSession()->accessToken, stored.accessToken);
@@ -174,7 +174,7 @@ private slots:
 
     void guardWithNothingStoredAnswersNull()
     {
-        QVERIFY(!awaitTask(BackendService::ensureValidSession()));
+        QVERIFY(!await(BackendService::ensureValidSession()));
         QCOMPARE(host->keychainWrites, 0);
         // Only the folder may appear.
         QVERIFY(QDir(host->supportFolder).exists());
@@ -218,7 +218,7 @@ private slots:
         host->keychain["supabase_session_json"] = storedText.toStdString();
         writeFile(legacyPath(), "legacy");
 
-        const auto user = awaitTask(BackendService::restoreSessionFromStorage());
+        const auto user = await(BackendService::restoreSessionFromStorage());
         QCOMPARE(user.has_value(), outcome == QStringLiteral("restored"));
         QCOMPARE(QFile::exists(legacyPath()), outcome == QStringLiteral("untouched"));
         if (outcome == QStringLiteral("restored")) {
@@ -281,7 +281,7 @@ private slots:
         host->keychainRead = FakeHost::Answer(readAnswer);
         host->keychainWrite = FakeHost::Answer(writeAnswer);
 
-        const auto result = awaitTask(BackendService::readStoredSession());
+        const auto result = await(BackendService::readStoredSession());
         QCOMPARE(result.value_or(QStringLiteral("<null>")), expected);
         QCOMPARE(host->keychainWrites, writes);
         QCOMPARE(QFile::exists(legacyPath()), fileRemains);
@@ -294,7 +294,7 @@ private slots:
         const QByteArray savedHome = qgetenv("HOME");
         qputenv("HOME", scratch->path().toLocal8Bit());
         host->supportAnswer = FakeHost::Answer::Null;
-        const QString path = awaitTask(BackendService::legacySessionFile());
+        const QString path = await(BackendService::legacySessionFile());
         qputenv("HOME", savedHome);
         QCOMPARE(path, scratch->path() + QStringLiteral("/.local/share/CORVANTA AI/supabase_session.json"));
         QVERIFY(QDir(scratch->path() + QStringLiteral("/.local/share/CORVANTA AI")).exists());
@@ -305,8 +305,8 @@ private slots:
     {
         host->supportAnswer = FakeHost::Answer::Error;
         using PlatformException = engine::PlatformException;
-        QVERIFY_THROWS_EXCEPTION(PlatformException, awaitTask(BackendService::legacySessionFile()));
-        QVERIFY(!awaitTask(BackendService::readStoredSession()));
+        QVERIFY_THROWS_EXCEPTION(PlatformException, await(BackendService::legacySessionFile()));
+        QVERIFY(!await(BackendService::readStoredSession()));
     }
 
     void clearNeverFails_data()
@@ -328,7 +328,7 @@ private slots:
         writeFile(legacyPath(), "legacy");
         host->keychainDelete = FakeHost::Answer(deleteAnswer);
         host->supportAnswer = FakeHost::Answer(supportAnswer);
-        awaitTask(BackendService::clearStoredSession());
+        await(BackendService::clearStoredSession());
         QCOMPARE(host->storedSession().has_value(), deleteAnswer != int(FakeHost::Answer::Normal));
         QCOMPARE(QFile::exists(legacyPath()), fileRemains);
     }
@@ -336,16 +336,16 @@ private slots:
     void keychainCallsReadTheChannelsAnswers()
     {
         host->keychainWrite = FakeHost::Answer::Null;
-        QVERIFY(!awaitTask(BackendService::keychainWriteSession(QStringLiteral("x"))));
+        QVERIFY(!await(BackendService::keychainWriteSession(QStringLiteral("x"))));
         host->keychainWrite = FakeHost::Answer::Error;
-        QVERIFY(!awaitTask(BackendService::keychainWriteSession(QStringLiteral("x"))));
+        QVERIFY(!await(BackendService::keychainWriteSession(QStringLiteral("x"))));
         host->keychainWrite = FakeHost::Answer::Normal;
-        QVERIFY(awaitTask(BackendService::keychainWriteSession(QStringLiteral("세션"))));
-        QCOMPARE(awaitTask(BackendService::keychainReadSession()), std::optional<QString>(QStringLiteral("세션")));
+        QVERIFY(await(BackendService::keychainWriteSession(QStringLiteral("세션"))));
+        QCOMPARE(await(BackendService::keychainReadSession()), std::optional<QString>(QStringLiteral("세션")));
         host->keychainRead = FakeHost::Answer::Error;
-        QVERIFY(!awaitTask(BackendService::keychainReadSession()));
+        QVERIFY(!await(BackendService::keychainReadSession()));
         host->keychainDelete = FakeHost::Answer::Error;
-        awaitTask(BackendService::keychainDeleteSession());
+        await(BackendService::keychainDeleteSession());
     }
 
     void withoutHostHandlersEveryStoreStepFailsQuietly()
@@ -355,10 +355,10 @@ private slots:
         engine::BinaryMessenger appEnd;
         engine::BinaryMessenger::connect(hostEnd, appEnd);
         app_host::install(&appEnd, nullptr);
-        QVERIFY(!awaitTask(BackendService::readStoredSession()));
-        QVERIFY(!awaitTask(BackendService::restoreSessionFromStorage()));
-        awaitTask(BackendService::clearStoredSession());
-        QVERIFY(!awaitTask(BackendService::ensureValidSession()));
+        QVERIFY(!await(BackendService::readStoredSession()));
+        QVERIFY(!await(BackendService::restoreSessionFromStorage()));
+        await(BackendService::clearStoredSession());
+        QVERIFY(!await(BackendService::ensureValidSession()));
         host = std::make_unique<FakeHost>();
     }
 };

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "async/with_timeout.h"
-#include "await_task.h"
+#include "await.h"
 
 using namespace std::chrono_literals;
 
@@ -73,7 +73,7 @@ private slots:
         Result got = Result::Value;
         int value = 0;
         try {
-            value = awaitTask(withTimeout(
+            value = await(withTimeout(
                 answerLater(std::chrono::milliseconds(taskMs), 42, taskFails, outcome), std::chrono::milliseconds(limitMs)));
         } catch (const TimeoutException &timeout) {
             got = Result::Timeout;
@@ -97,17 +97,17 @@ private slots:
 
     void aTaskThatIsAlreadyDoneNeedsNoEventLoopTurn()
     {
-        QCOMPARE(awaitTask(withTimeout(answerNow(7), 1000ms)), 7);
+        QCOMPARE(await(withTimeout(answerNow(7), 1000ms)), 7);
     }
 
     void voidTasksAreRacedToo()
     {
         auto quick = std::make_shared<Outcome>();
-        awaitTask(withTimeout(finishLater(10ms, quick), 500ms));
+        await(withTimeout(finishLater(10ms, quick), 500ms));
         QVERIFY(quick->finished);
 
         auto slow = std::make_shared<Outcome>();
-        QVERIFY_THROWS_EXCEPTION(TimeoutException, awaitTask(withTimeout(finishLater(300ms, slow), 30ms)));
+        QVERIFY_THROWS_EXCEPTION(TimeoutException, await(withTimeout(finishLater(300ms, slow), 30ms)));
         QTRY_VERIFY_WITH_TIMEOUT(slow->finished, 2000);
     }
 
@@ -116,7 +116,7 @@ private slots:
         auto outcome = std::make_shared<Outcome>();
         for (int i = 0; i < 50; ++i) {
             try {
-                awaitTask(withTimeout(answerLater(100ms, i, i % 2 == 0, outcome), 1ms));
+                await(withTimeout(answerLater(100ms, i, i % 2 == 0, outcome), 1ms));
             } catch (const TimeoutException &) {
             }
         }

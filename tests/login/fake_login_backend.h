@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -15,7 +16,7 @@
 
 // A backend whose answers the test scripts: each operation waits `delay`, then answers or
 // throws what its scripted function gives. It records what it was asked.
-class FakeLoginBackend : public LoginBackend {
+class FakeLoginBackend : public LoginBackend, public std::enable_shared_from_this<FakeLoginBackend> {
 public:
     std::chrono::milliseconds delay{20};
 
@@ -45,33 +46,34 @@ public:
 
     QCoro::Task<std::optional<supabase::User>> restoreSessionFromStorage() override
     {
-        co_return co_await answer(restoreAnswer);
+        co_return co_await answer(shared_from_this(), restoreAnswer);
     }
 
     QCoro::Task<supabase::AuthResponse> signInWithEmail(QString email, QString password) override
     {
         emailRequests.append(email + '|' + password);
-        co_return co_await answer(emailAnswer);
+        co_return co_await answer(shared_from_this(), emailAnswer);
     }
 
     QCoro::Task<supabase::User> signInWithGoogle() override
     {
         ++googleRequests;
-        co_return co_await answer(googleAnswer);
+        co_return co_await answer(shared_from_this(), googleAnswer);
     }
 
     QCoro::Task<supabase::User> signInWithApple() override
     {
         ++appleRequests;
-        co_return co_await answer(appleAnswer);
+        co_return co_await answer(shared_from_this(), appleAnswer);
     }
 
 private:
+    // Keeps the backend alive until the answer is given, as the real one does.
     template<typename T>
-    QCoro::Task<T> answer(std::function<T()> make)
+    static QCoro::Task<T> answer(std::shared_ptr<FakeLoginBackend> self, std::function<T()> make)
     {
-        co_await QCoro::sleepFor(delay);
-        ++finishedRequests;
+        co_await QCoro::sleepFor(self->delay);
+        ++self->finishedRequests;
         co_return make();
     }
 };

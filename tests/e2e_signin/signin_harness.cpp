@@ -1,0 +1,263 @@
+#include "signin_harness.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QQuickItem>
+#include <QTest>
+#include <QTimer>
+
+#include "app_delegate.h"
+#include "channels/single_instance.h"
+#include "main_flutter_window.h"
+#include "program_runner.h"
+
+namespace {
+
+void collectVisible(QQuickItem *item, const QString &objectName, QList<QQuickItem *> *found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == objectName)
+        *found << item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectVisible(child, objectName, found);
+}
+
+QList<QQuickItem *> visibleItems(QQuickWindow *window, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    collectVisible(window->contentItem(), objectName, &found);
+    return found;
+}
+
+// The nearest ancestor (the item itself included) whose QML type is a Popup's item carries
+// the popup's other parts; the dialog's title, message and button share one popup item.
+QQuickItem *popupItemOf(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (QByteArray(p->metaObject()->className()).contains("PopupItem"))
+            return p;
+    }
+    return nullptr;
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+QQuickItem *namedUnder(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    collectVisible(root, objectName, &found);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QString runSecretTool(const QStringList &arguments, const QByteArray &input, int *exitCode)
+{
+    QProcess process;
+    process.start(QStringLiteral("secret-tool"), arguments);
+    if (!input.isNull()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        *exitCode = -1;
+        return {};
+    }
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+SignInHarness::SignInHarness() = default;
+
+SignInHarness::~SignInHarness()
+{
+    if (window_)
+        window_->close();
+    window_.reset();
+    delegate_.reset();
+    instance_.reset();
+    // Lets deferred deletions of the QML items run before the next harness.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool SignInHarness::start(QString *error)
+{
+    // As main() does after finding no running instance.
+    instance_ = std::make_unique<SingleInstance>();
+    if (!instance_->listen()) {
+        *error = QStringLiteral("the single-instance server did not start at ") + SingleInstance::socketPath();
+        return false;
+    }
+    delegate_ = std::make_unique<AppDelegate>();
+    QObject::connect(instance_.get(), &SingleInstance::urlsReceived, delegate_.get(), &AppDelegate::openUrls);
+    window_ = std::make_unique<MainFlutterWindow>(delegate_.get());
+    if (!window_->awakeFromNib(error))
+        return false;
+    window_->show();
+    window_->requestActivate();
+    if (!QTest::qWaitForWindowExposed(window_.get(), 10000)) {
+        *error = QStringLiteral("the window was never exposed");
+        return false;
+    }
+    // Key presses reach the focused field only in the active window.
+    if (!QTest::qWaitForWindowActive(window_.get(), 5000)) {
+        *error = QStringLiteral("the window never became active");
+        return false;
+    }
+    return true;
+}
+
+QQuickItem *SignInHarness::visibleItem(const QString &objectName) const
+{
+    const auto found = visibleItems(window_.get(), objectName);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QObject *SignInHarness::formState() const
+{
+    return window_->contentItem()->findChild<QObject *>(QStringLiteral("loginFormState"));
+}
+
+bool SignInHarness::formBusy() const
+{
+    QObject *state = formState();
+    return state && state->property("busy").toBool();
+}
+
+void SignInHarness::click(QQuickItem *item) const
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void SignInHarness::typeInto(QQuickItem *field, const QString &text) const
+{
+    click(field);
+    if (!QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000))
+        qWarning("the field did not take the focus");
+    for (const QChar c : text)
+        QTest::keyClick(window_.get(), c.toLatin1());
+}
+
+QString SignInHarness::homeEmail() const
+{
+    return textOf(visibleItem(QStringLiteral("homeUserEmail")));
+}
+
+bool SignInHarness::waitForHome(int limitMs) const
+{
+    return QTest::qWaitFor([this] { return !homeEmail().isEmpty(); }, limitMs);
+}
+
+QList<SignInHarness::Dialog> SignInHarness::dialogs() const
+{
+    QList<Dialog> open;
+    const auto titles = visibleItems(window_.get(), QStringLiteral("messageDialogTitle"));
+    for (QQuickItem *title : titles) {
+        QQuickItem *popup = popupItemOf(title);
+        QQuickItem *root = popup ? popup : title->parentItem();
+        open << Dialog{textOf(title), textOf(namedUnder(root, QStringLiteral("messageDialogMessage"))),
+                       namedUnder(root, QStringLiteral("messageDialogConfirm"))};
+    }
+    return open;
+}
+
+bool SignInHarness::waitForDialog(int limitMs) const
+{
+    return QTest::qWaitFor([this] { return !dialogs().isEmpty(); }, limitMs);
+}
+
+bool SignInHarness::saveScreenshot(const QString &name) const
+{
+    // A couple of frames so that a just-opened dialog has finished appearing.
+    QTest::qWait(400);
+    return window_->grabWindow().save(ProgramRunner::screenshotPath(name));
+}
+
+namespace e2e_cloud {
+
+QString baseUrl()
+{
+    return QStringLiteral("http://127.0.0.1:54321");
+}
+
+bool control(const QString &path, const QJsonObject &body)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(baseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError &&
+                    QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("success")).toBool();
+    reply->abort();
+    delete reply;
+    return ok;
+}
+
+int logCount(const QString &methodAndPath)
+{
+    QFile log(qEnvironmentVariable("CORVANTA_BUILD_DIR") + QStringLiteral("/e2e-cloud/log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    const QByteArray prefix = methodAndPath.toUtf8() + ' ';
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace e2e_cloud
+
+namespace e2e_keyring {
+
+QString storedSession()
+{
+    int code = 0;
+    const QString text = runSecretTool({QStringLiteral("lookup"), QStringLiteral("service"), QString::fromLatin1(service),
+                                        QStringLiteral("account"), QString::fromLatin1(sessionKey)},
+                                       QByteArray(), &code);
+    return code == 0 ? text : QString();
+}
+
+bool storeSession(const QByteArray &text)
+{
+    int code = 0;
+    runSecretTool({QStringLiteral("store"), QStringLiteral("--label=CORVANTA AI"), QStringLiteral("service"),
+                   QString::fromLatin1(service), QStringLiteral("account"), QString::fromLatin1(sessionKey)},
+                  text, &code);
+    return code == 0;
+}
+
+void clearSession()
+{
+    int code = 0;
+    runSecretTool({QStringLiteral("clear"), QStringLiteral("service"), QString::fromLatin1(service),
+                   QStringLiteral("account"), QString::fromLatin1(sessionKey)},
+                  QByteArray(), &code);
+}
+
+} // namespace e2e_keyring
+
+void useVirtualScreen()
+{
+    ProgramRunner runner;
+    qputenv("QT_QPA_PLATFORM", runner.environment().value(QStringLiteral("QT_QPA_PLATFORM")).toUtf8());
+}

@@ -1,0 +1,261 @@
+// Browser sign-in end to end. The desktop's opener is replaced by a script first on PATH
+// (stand_in_xdg_open.sh) that plays the user's browser: it loads the local cloud's provider
+// page, makes the user's choice, and starts corvanta-ai with the callback URL the way a desktop
+// opens a URL of the program's scheme. That later launch hands the URL over to the running
+// program under test.
+#include <memory>
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include "app_delegate.h"
+#include "signin_harness.h"
+
+namespace {
+
+const QString demoEmail = QStringLiteral("demo@corvanta.test");
+
+
+} // namespace
+
+class TestE2eBrowserSignIn : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtimeDir_;
+    QTemporaryDir binDir_;
+    QString browserLog_;
+    std::unique_ptr<SignInHarness> app_;
+
+    bool launch()
+    {
+        app_ = std::make_unique<SignInHarness>();
+        QString error;
+        if (!app_->start(&error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        return QTest::qWaitFor([this] { return app_->visibleItem(QStringLiteral("googleButton")) != nullptr; }, 15000);
+    }
+
+    QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }
+
+    static void choose(const char *choice) { qputenv("E2E_BROWSER_CHOICE", choice); }
+
+    QStringList browserLog(const QString &prefix) const
+    {
+        QFile file(browserLog_);
+        QStringList lines;
+        if (!file.open(QIODevice::ReadOnly))
+            return lines;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(prefix))
+                lines << line.mid(prefix.size());
+        }
+        return lines;
+    }
+
+    QString browserLogText() const
+    {
+        QFile file(browserLog_);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    bool waitForLaunchExit(int count, int limitMs) const
+    {
+        return QTest::qWaitFor([&] { return browserLog(QStringLiteral("launch-exit ")).size() >= count; }, limitMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(runtimeDir_.isValid() && binDir_.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
+
+        // The stand-in goes into a folder of its own, first on PATH, under the opener's name.
+        const QString opener = binDir_.filePath(QStringLiteral("xdg-open"));
+        QVERIFY(QFile::copy(QStringLiteral(E2E_STAND_IN_OPENER), opener));
+        QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", (binDir_.path() + QLatin1Char(':') + qEnvironmentVariable("PATH")).toUtf8());
+        browserLog_ = binDir_.filePath(QStringLiteral("browser.log"));
+        qputenv("E2E_BROWSER_LOG", browserLog_.toUtf8());
+        qputenv("E2E_PROGRAM", (qEnvironmentVariable("CORVANTA_BUILD_DIR") + QStringLiteral("/bin/corvanta-ai")).toUtf8());
+
+        QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
+                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+    }
+
+    void init()
+    {
+        QFile::remove(browserLog_);
+        e2e_keyring::clearSession();
+        AppDelegate::pendingAuthCallbackUrls().clear();
+    }
+
+    void cleanup()
+    {
+        app_.reset();
+        e2e_keyring::clearSession();
+    }
+
+    void googleButtonSignsInThroughTheBrowser()
+    {
+        QVERIFY(launch());
+        choose("accept");
+        app_->click(item("googleButton"));
+        QVERIFY(QTest::qWaitFor([this] { return app_->formBusy(); }, 2000));
+        QVERIFY(!item("googleButton")->isEnabled());
+        QVERIFY(!item("appleButton")->isEnabled());
+
+        QVERIFY2(app_->waitForHome(30000), qPrintable(browserLogText()));
+        QCOMPARE(app_->homeEmail(), demoEmail);
+        QVERIFY(app_->dialogs().isEmpty());
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-home-google.png")));
+
+        // What the browser was asked to open: the provider's page, coming back to the program.
+        const QStringList opened = browserLog(QStringLiteral("opened "));
+        QCOMPARE(opened.size(), 1);
+        const QUrl address(opened.first());
+        QCOMPARE(address.toString(QUrl::RemoveQuery), e2e_cloud::baseUrl() + QStringLiteral("/auth/v1/authorize"));
+        const QUrlQuery query(address);
+        QCOMPARE(query.queryItemValue(QStringLiteral("provider")), QStringLiteral("google"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded),
+                 QStringLiteral("corvantaai://login-callback"));
+        // The later launch handed its URL over and ended.
+        QVERIFY(waitForLaunchExit(1, 10000));
+        QCOMPARE(browserLog(QStringLiteral("launch-exit ")), QStringList{QStringLiteral("0")});
+        // The URL ended the running session alone: it was neither queued nor pushed as well.
+        QVERIFY(AppDelegate::pendingAuthCallbackUrls().isEmpty());
+
+        const QJsonObject stored = QJsonDocument::fromJson(e2e_keyring::storedSession().toUtf8()).object();
+        QVERIFY2(!stored.isEmpty(), "no session in the keyring after the browser sign-in");
+        QCOMPARE(stored.value(QStringLiteral("user")).toObject().value(QStringLiteral("email")).toString(), demoEmail);
+        QVERIFY(!stored.value(QStringLiteral("refresh_token")).toString().isEmpty());
+        QVERIFY(QTest::qWaitFor([this] { return !app_->formBusy(); }, 2000));
+    }
+
+    void declinedSignInShowsTheProvidersMessage_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Google") << QStringLiteral("googleButton") << QStringLiteral("Google 로그인 실패");
+        QTest::newRow("Apple") << QStringLiteral("appleButton") << QStringLiteral("Apple 로그인 실패");
+    }
+
+    // The local cloud's refusal says the user refused, without a word of cancelling: it is a
+    // failure to show, unlike a cancellation.
+    void declinedSignInShowsTheProvidersMessage()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        QVERIFY(launch());
+        choose("deny");
+        app_->click(app_->visibleItem(button));
+        QVERIFY2(app_->waitForDialog(30000), qPrintable(browserLogText()));
+        const auto dialogs = app_->dialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, title);
+        QCOMPARE(dialogs[0].message, QStringLiteral("사용자가 로그인을 거부했습니다."));
+        QVERIFY(!app_->formBusy());
+        QVERIFY(app_->homeEmail().isEmpty());
+        QVERIFY(e2e_keyring::storedSession().isEmpty());
+        QVERIFY(browserLog(QStringLiteral("callback ")).value(0).contains(QStringLiteral("error=access_denied")));
+        if (button == QLatin1String("googleButton"))
+            QVERIFY(app_->saveScreenshot(QStringLiteral("signin-dialog-google-declined.png")));
+    }
+
+    void cancelledInTheBrowserIsSilentAndCanBeRetried()
+    {
+        QVERIFY(launch());
+        choose("cancel");
+        app_->click(item("googleButton"));
+        QVERIFY(QTest::qWaitFor([this] { return app_->formBusy(); }, 2000));
+        QVERIFY2(waitForLaunchExit(1, 20000), qPrintable(browserLogText()));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->formBusy(); }, 5000));
+        QTest::qWait(1000);
+        QVERIFY(app_->dialogs().isEmpty());
+        QVERIFY(app_->homeEmail().isEmpty());
+        QVERIFY(e2e_keyring::storedSession().isEmpty());
+
+        // The service's guard was released: the next attempt runs and signs in.
+        choose("accept");
+        app_->click(item("googleButton"));
+        QVERIFY2(app_->waitForHome(30000), qPrintable(browserLogText()));
+        QCOMPARE(app_->homeEmail(), demoEmail);
+        QCOMPARE(browserLog(QStringLiteral("opened ")).size(), 2);
+        QVERIFY(app_->dialogs().isEmpty());
+    }
+
+    void browserLeftOpenTimesOutAndRefusesASecondSignIn()
+    {
+        QVERIFY(launch());
+        choose("hold");
+        app_->click(item("googleButton"));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(QTest::qWaitFor([this] { return browserLog(QStringLiteral("opened ")).size() == 1; }, 5000));
+
+        QVERIFY(app_->waitForDialog(45000));
+        QVERIFY2(waited.elapsed() >= 33000, qPrintable(QString::number(waited.elapsed())));
+        auto dialogs = app_->dialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, QStringLiteral("Google 로그인 실패"));
+        QCOMPARE(dialogs[0].message, QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요."));
+        QVERIFY(!app_->formBusy());
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-dialog-google-delayed.png")));
+        app_->click(dialogs[0].confirm);
+        QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+
+        // The service still waits for the browser (its own limit is longer): a new click is
+        // refused at once, and no second browser window is opened.
+        app_->click(item("googleButton"));
+        QVERIFY(app_->waitForDialog(5000));
+        dialogs = app_->dialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, QStringLiteral("Google 로그인 실패"));
+        QCOMPARE(dialogs[0].message, QStringLiteral("이미 로그인 진행 중입니다. 잠시 후 다시 시도해주세요."));
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-dialog-in-progress.png")));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->formBusy(); }, 2000));
+        QCOMPARE(browserLog(QStringLiteral("opened ")).size(), 1);
+        app_->click(dialogs[0].confirm);
+        QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+
+        // The user finally picks the account in the page left open: the service completes and
+        // keeps the session, but the page had given up on that attempt and stays.
+        QProcess lateBrowser;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("E2E_BROWSER_CHOICE"), QStringLiteral("accept"));
+        lateBrowser.setProcessEnvironment(environment);
+        lateBrowser.start(binDir_.filePath(QStringLiteral("xdg-open")), {browserLog(QStringLiteral("opened ")).first()});
+        QVERIFY(lateBrowser.waitForFinished(30000));
+        QCOMPARE(browserLog(QStringLiteral("launch-exit ")), QStringList{QStringLiteral("0")});
+        QVERIFY(QTest::qWaitFor([] { return !e2e_keyring::storedSession().isEmpty(); }, 10000));
+        QTest::qWait(1000);
+        QVERIFY(app_->homeEmail().isEmpty());
+        QVERIFY(app_->dialogs().isEmpty());
+
+        // With the service's attempt over, the button works again.
+        choose("accept");
+        app_->click(item("googleButton"));
+        QVERIFY2(app_->waitForHome(30000), qPrintable(browserLogText()));
+        QCOMPARE(app_->homeEmail(), demoEmail);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    useVirtualScreen();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
+    QApplication::setDesktopFileName(QStringLiteral("corvanta-ai"));
+    TestE2eBrowserSignIn test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_e2e_browser_signin.moc"

@@ -1,0 +1,243 @@
+// E-mail sign-in through the real window, channels, application library, keyring and local
+// cloud: what the user types and clicks, what the page shows, and what stays in the keyring.
+#include <cstdio>
+#include <memory>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "signin_harness.h"
+
+namespace {
+
+const QString demoEmail = QStringLiteral("demo@corvanta.test");
+const QString demoPassword = QStringLiteral("corvanta-demo");
+const QString tokenRoute = QStringLiteral("POST /auth/v1/token");
+
+// Set in the copy of this program that stands for the next launch of the application.
+const char *const restartRole = "CORVANTA_E2E_RESTART";
+
+// The next launch: the harness alone, reporting whether the home page opened by itself.
+int runRestartedApplication()
+{
+    SignInHarness harness;
+    QString error;
+    if (!harness.start(&error)) {
+        std::printf("start-failed %s\n", qPrintable(error));
+        return 2;
+    }
+    const bool home = harness.waitForHome(20000);
+    std::printf("home-email=%s\n", qPrintable(harness.homeEmail()));
+    std::printf("dialogs=%lld\n", static_cast<long long>(harness.dialogs().size()));
+    if (home)
+        harness.saveScreenshot(QStringLiteral("signin-home-restored.png"));
+    std::fflush(stdout);
+    return home ? 0 : 3;
+}
+
+} // namespace
+
+class TestE2eEmailSignIn : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtimeDir_;
+    std::unique_ptr<SignInHarness> app_;
+
+    // A fresh launch of the application (no stored session unless the test stored one).
+    bool launch()
+    {
+        app_ = std::make_unique<SignInHarness>();
+        QString error;
+        if (!app_->start(&error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        return QTest::qWaitFor([this] { return app_->visibleItem(QStringLiteral("signInButton")) != nullptr; }, 15000);
+    }
+
+    QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }
+
+    void fillAndSubmit(const QString &email, const QString &password)
+    {
+        if (!email.isEmpty())
+            app_->typeInto(item("emailField"), email);
+        if (!password.isEmpty())
+            app_->typeInto(item("passwordField"), password);
+        app_->click(item("signInButton"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(runtimeDir_.isValid());
+        // A runtime folder of its own: the single-instance socket lives there.
+        qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
+        QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
+                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+    }
+
+    void init()
+    {
+        e2e_keyring::clearSession();
+        QVERIFY(e2e_cloud::control(QStringLiteral("/__control/reset"), {}));
+    }
+
+    void cleanup()
+    {
+        app_.reset();
+        e2e_keyring::clearSession();
+        e2e_cloud::control(QStringLiteral("/__control/reset"), {});
+    }
+
+    void emptyFieldsAreRefusedWithoutAnyRequest()
+    {
+        QVERIFY(launch());
+        const int tokenCallsBefore = e2e_cloud::logCount(tokenRoute);
+        QVERIFY(tokenCallsBefore >= 0);
+
+        // Only blanks in the e-mail field count as empty too.
+        fillAndSubmit(QStringLiteral("   "), demoPassword);
+        QVERIFY(app_->waitForDialog(5000));
+        auto dialogs = app_->dialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, QStringLiteral("로그인 정보를 확인해주세요"));
+        QCOMPARE(dialogs[0].message, QStringLiteral("이메일과 비밀번호를 모두 입력해야 합니다."));
+        QVERIFY(!app_->formBusy());
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-dialog-empty-fields.png")));
+
+        // "확인" closes it, and the form is usable again.
+        app_->click(dialogs[0].confirm);
+        QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+        QCOMPARE(item("signInButton")->property("text").toString(), QStringLiteral("로그인"));
+
+        // Give a stray request time to reach the cloud's log before counting.
+        QTest::qWait(500);
+        QCOMPARE(e2e_cloud::logCount(tokenRoute), tokenCallsBefore);
+        QVERIFY(app_->homeEmail().isEmpty());
+    }
+
+    void wrongPasswordShowsTheServersMessage()
+    {
+        QVERIFY(launch());
+        const int tokenCallsBefore = e2e_cloud::logCount(tokenRoute);
+        fillAndSubmit(demoEmail, QStringLiteral("not-the-password"));
+
+        QVERIFY(app_->waitForDialog(15000));
+        const auto dialogs = app_->dialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, QStringLiteral("로그인 실패"));
+        // The auth service's own wording reaches the user unchanged.
+        QCOMPARE(dialogs[0].message, QStringLiteral("Invalid login credentials"));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->formBusy(); }, 2000));
+        QCOMPARE(e2e_cloud::logCount(tokenRoute), tokenCallsBefore + 1);
+        QVERIFY(app_->homeEmail().isEmpty());
+        QVERIFY(e2e_keyring::storedSession().isEmpty());
+        // A failed sign-in leaves what was typed.
+        QCOMPARE(item("emailField")->property("text").toString(), demoEmail);
+        QCOMPARE(item("passwordField")->property("text").toString(), QStringLiteral("not-the-password"));
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-dialog-wrong-password.png")));
+    }
+
+    void demoUserSignsInAndTheNextLaunchIsSignedIn()
+    {
+        QVERIFY(launch());
+        // Blanks around the e-mail are not sent: the server would refuse the address otherwise.
+        fillAndSubmit(QStringLiteral("  ") + demoEmail + QStringLiteral(" "), demoPassword);
+        QVERIFY2(app_->waitForHome(15000), "the home page did not open after signing in");
+        QCOMPARE(app_->homeEmail(), demoEmail);
+        QVERIFY(app_->dialogs().isEmpty());
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-home.png")));
+
+        const QJsonObject stored = QJsonDocument::fromJson(e2e_keyring::storedSession().toUtf8()).object();
+        QVERIFY2(!stored.isEmpty(), "no session in the keyring after signing in");
+        QCOMPARE(stored.value(QStringLiteral("user")).toObject().value(QStringLiteral("email")).toString(), demoEmail);
+        QVERIFY(!stored.value(QStringLiteral("access_token")).toString().isEmpty());
+        QVERIFY(!stored.value(QStringLiteral("refresh_token")).toString().isEmpty());
+
+        // The next launch is a new process: only the keyring carries the session over.
+        app_.reset();
+        QTemporaryDir otherRuntime;
+        QProcess next;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(restartRole), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+        next.setProcessEnvironment(environment);
+        next.setProcessChannelMode(QProcess::MergedChannels);
+        next.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(next.waitForFinished(60000));
+        const QString output = QString::fromUtf8(next.readAll());
+        QVERIFY2(next.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("home-email=") + demoEmail), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("dialogs=0")), qPrintable(output));
+    }
+
+    void silentServerShowsTheDelayTextAndFreesTheForm()
+    {
+        QVERIFY(launch());
+        // The server holds the answer past the page's 35 s, then refuses, so that nothing
+        // signs in behind the test's back.
+        QVERIFY(e2e_cloud::control(QStringLiteral("/__control/route"),
+                                   {{QStringLiteral("path"), QStringLiteral("/auth/v1/token")},
+                                    {QStringLiteral("delayMs"), 38000},
+                                    {QStringLiteral("failStatus"), 503},
+                                    {QStringLiteral("times"), 1}}));
+        fillAndSubmit(demoEmail, demoPassword);
+        QVERIFY(QTest::qWaitFor([this] { return app_->formBusy(); }, 2000));
+        QCOMPARE(item("signInButton")->property("text").toString(), QStringLiteral("확인 중..."));
+        QVERIFY(!item("signInButton")->isEnabled());
+        QVERIFY(!item("googleButton")->isEnabled());
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-busy.png")));
+
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(app_->waitForDialog(45000));
+        // Not earlier than the page's limit.
+        QVERIFY2(waited.elapsed() >= 33000, qPrintable(QString::number(waited.elapsed())));
+        const auto dialogs = app_->dialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, QStringLiteral("로그인 실패"));
+        QCOMPARE(dialogs[0].message, QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요."));
+        QVERIFY(!app_->formBusy());
+        QCOMPARE(item("signInButton")->property("text").toString(), QStringLiteral("로그인"));
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-dialog-delayed.png")));
+
+        // The late refusal changes nothing on the page.
+        QTest::qWait(4000);
+        QCOMPARE(app_->dialogs().size(), 1);
+        QVERIFY(app_->homeEmail().isEmpty());
+    }
+
+    void garbageStoredSessionLeavesTheFormIdleAndSilent()
+    {
+        QVERIFY(e2e_keyring::storeSession("{not a session"));
+        QCOMPARE(e2e_keyring::storedSession(), QStringLiteral("{not a session"));
+        QVERIFY(launch());
+        // The unusable item is removed once the restore gave up.
+        QVERIFY(QTest::qWaitFor([] { return e2e_keyring::storedSession().isEmpty(); }, 10000));
+        QTest::qWait(500);
+        QVERIFY(app_->dialogs().isEmpty());
+        QVERIFY(app_->homeEmail().isEmpty());
+        QVERIFY(!app_->formBusy());
+        QVERIFY(item("signInButton")->isEnabled());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    useVirtualScreen();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
+    // The keychain service is the desktop file name, as in the program.
+    QApplication::setDesktopFileName(QStringLiteral("corvanta-ai"));
+    if (qEnvironmentVariableIsSet(restartRole))
+        return runRestartedApplication();
+    TestE2eEmailSignIn test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_e2e_email_signin.moc"
