@@ -24,6 +24,7 @@ void installFirstFrameProbe(QQuickWindow *window)
     const bool report = qEnvironmentVariableIsSet("CORVANTA_FIRST_FRAME_REPORT");
     const QString screenshot = qEnvironmentVariable("CORVANTA_SCREENSHOT");
     const bool quitAfter = qEnvironmentVariableIsSet("CORVANTA_QUIT_AFTER_FIRST_FRAME");
+    const int delayMs = qEnvironmentVariableIntValue("CORVANTA_SCREENSHOT_DELAY_MS");
     if (!report && screenshot.isEmpty() && !quitAfter)
         return;
 
@@ -38,9 +39,12 @@ void installFirstFrameProbe(QQuickWindow *window)
                         window->minimumHeight(), window->title().toUtf8().constData());
             std::fflush(stdout);
         }
-        if (!screenshot.isEmpty())
-            window->grabWindow().save(screenshot);
-        if (quitAfter)
-            QTimer::singleShot(0, window, [window]() { window->close(); });
+        // The first frame is often a waiting view; a delay lets a person see a later screen.
+        QTimer::singleShot(delayMs, window, [=]() {
+            if (!screenshot.isEmpty())
+                window->grabWindow().save(screenshot);
+            if (quitAfter)
+                window->close();
+        });
     });
 }

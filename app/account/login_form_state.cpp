@@ -100,16 +100,19 @@ QCoro::Task<> LoginFormState::listenForAuthCallbacks()
     // a guarded pointer.
     QPointer<LoginFormState> self(this);
     auto backend = backend_;
+    LoginBackend::ErrorCallback onError = [self](const QString &message) {
+        if (self)
+            self->onAuthError(message);
+    };
+    LoginBackend::SignedInCallback onSignedIn = [self](const supabase::User &user) {
+        if (self)
+            self->openHome(user);
+    };
+    // Tasks are made before co_await: g++ 12 may destroy temporaries of a co_await
+    // expression twice.
+    auto listening = backend->listenForAuthCallbacks(std::move(onError), std::move(onSignedIn));
     try {
-        co_await backend->listenForAuthCallbacks(
-            [self](const QString &message) {
-                if (self)
-                    self->onAuthError(message);
-            },
-            [self](const supabase::User &user) {
-                if (self)
-                    self->openHome(user);
-            });
+        co_await std::move(listening);
     } catch (...) {
         // A listener that could not start leaves the form usable; nothing to tell the user.
     }
@@ -121,7 +124,8 @@ QCoro::Task<> LoginFormState::restoreStoredSession()
     auto backend = backend_;
     std::optional<supabase::User> user;
     try {
-        user = co_await backend->restoreSessionFromStorage();
+        auto restoring = backend->restoreSessionFromStorage();
+        user = co_await std::move(restoring);
     } catch (...) {
         // An unreadable stored session simply leaves the form as it is.
         co_return;
@@ -145,7 +149,8 @@ QCoro::Task<> LoginFormState::runEmailSignIn()
     std::optional<QString> failure;
     std::optional<supabase::AuthResponse> response;
     try {
-        response = co_await withTimeout(backend->signInWithEmail(email, password), timeLimit_);
+        auto signingIn = withTimeout(backend->signInWithEmail(email, password), timeLimit_);
+        response = co_await std::move(signingIn);
     } catch (const TimeoutException &) {
         failure = delayedText;
     } catch (const supabase::AuthException &error) {
@@ -176,7 +181,8 @@ QCoro::Task<> LoginFormState::runProviderSignIn(QString label, std::function<QCo
     std::optional<QString> failure; // empty text: silent
     std::optional<supabase::User> user;
     try {
-        user = co_await withTimeout(signIn(), timeLimit_);
+        auto signingIn = withTimeout(signIn(), timeLimit_);
+        user = co_await std::move(signingIn);
     } catch (const TimeoutException &) {
         failure = delayedText;
     } catch (const supabase::AuthException &error) {
@@ -202,7 +208,8 @@ QCoro::Task<> LoginFormState::runDialog(DialogOpener opener, bool afterPasswordR
     if (!opener)
         co_return;
     QPointer<LoginFormState> self(this);
-    const std::optional<QString> email = co_await opener(email_.trimmed());
+    auto dialog = opener(email_.trimmed());
+    const std::optional<QString> email = co_await std::move(dialog);
     if (!self || !email)
         co_return;
     setEmail(*email);

@@ -46,25 +46,29 @@ public:
 
     QCoro::Task<std::optional<supabase::User>> restoreSessionFromStorage() override
     {
-        co_return co_await answer(shared_from_this(), restoreAnswer);
+        auto answering = answer(shared_from_this(), restoreAnswer);
+        co_return co_await std::move(answering);
     }
 
     QCoro::Task<supabase::AuthResponse> signInWithEmail(QString email, QString password) override
     {
         emailRequests.append(email + '|' + password);
-        co_return co_await answer(shared_from_this(), emailAnswer);
+        auto answering = answer(shared_from_this(), emailAnswer);
+        co_return co_await std::move(answering);
     }
 
     QCoro::Task<supabase::User> signInWithGoogle() override
     {
         ++googleRequests;
-        co_return co_await answer(shared_from_this(), googleAnswer);
+        auto answering = answer(shared_from_this(), googleAnswer);
+        co_return co_await std::move(answering);
     }
 
     QCoro::Task<supabase::User> signInWithApple() override
     {
         ++appleRequests;
-        co_return co_await answer(shared_from_this(), appleAnswer);
+        auto answering = answer(shared_from_this(), appleAnswer);
+        co_return co_await std::move(answering);
     }
 
 private:
