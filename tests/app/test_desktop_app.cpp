@@ -37,7 +37,10 @@ private slots:
         QCOMPARE(window.color(), QColor("#E9EDF2"));
         QCOMPARE(root->parentItem(), window.contentItem());
         window.resize(1560, 980);
-        QCOMPARE(root->width(), 1560.0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(root->width(), 1560.0);
+        QCOMPARE(root->height(), 980.0);
     }
 
     void homeIsTheReleaseGate()

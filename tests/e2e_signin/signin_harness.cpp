@@ -105,10 +105,15 @@ bool SignInHarness::start(QString *error)
     window_ = std::make_unique<MainFlutterWindow>(delegate_.get());
     if (!window_->awakeFromNib(error))
         return false;
+    // A person acts only on what was drawn; the form also settles its state on its first frame.
+    bool drawn = false;
+    const auto connection = QObject::connect(window_.get(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
     window_->show();
     window_->requestActivate();
-    if (!QTest::qWaitForWindowExposed(window_.get(), 10000)) {
-        *error = QStringLiteral("the window was never exposed");
+    const bool exposed = QTest::qWaitFor([&drawn] { return drawn; }, 10000);
+    QObject::disconnect(connection);
+    if (!exposed) {
+        *error = QStringLiteral("the window never drew a frame");
         return false;
     }
     // Key presses reach the focused field only in the active window.
@@ -177,6 +182,18 @@ QList<SignInHarness::Dialog> SignInHarness::dialogs() const
 bool SignInHarness::waitForDialog(int limitMs) const
 {
     return QTest::qWaitFor([this] { return !dialogs().isEmpty(); }, limitMs);
+}
+
+QString SignInHarness::describe() const
+{
+    QStringList parts;
+    for (const Dialog &dialog : dialogs())
+        parts << QStringLiteral("dialog [%1] %2").arg(dialog.title, dialog.message);
+    parts << QStringLiteral("e-mail field \"%1\"").arg(textOf(visibleItem(QStringLiteral("emailField"))));
+    parts << QStringLiteral("password length %1").arg(textOf(visibleItem(QStringLiteral("passwordField"))).size());
+    parts << QStringLiteral("busy %1").arg(formBusy() ? QStringLiteral("yes") : QStringLiteral("no"));
+    parts << QStringLiteral("home \"%1\"").arg(homeEmail());
+    return parts.join(QStringLiteral("; "));
 }
 
 bool SignInHarness::saveScreenshot(const QString &name) const

@@ -50,6 +50,9 @@ public:
     QList<Dialog> dialogs() const;
     bool waitForDialog(int limitMs) const;
 
+    // What the window shows, for failure messages: open dialogs, field texts, busy, home.
+    QString describe() const;
+
     // Saves the window's current frame as <build>/screenshots/<name>; false when it failed.
     bool saveScreenshot(const QString &name) const;
 

@@ -187,7 +187,7 @@ private slots:
                                     {QStringLiteral("failStatus"), 503},
                                     {QStringLiteral("times"), 1}}));
         fillAndSubmit(demoEmail, demoPassword);
-        QVERIFY(QTest::qWaitFor([this] { return app_->formBusy(); }, 2000));
+        QVERIFY2(QTest::qWaitFor([this] { return app_->formBusy(); }, 2000), qPrintable(app_->describe()));
         QCOMPARE(item("signInButton")->property("text").toString(), QStringLiteral("확인 중..."));
         QVERIFY(!item("signInButton")->isEnabled());
         QVERIFY(!item("googleButton")->isEnabled());

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -22,6 +23,7 @@ class TestLoginPage : public QObject {
     Q_OBJECT
 
     QTcpServer silentCloud;
+    QTemporaryDir scratch;
     std::unique_ptr<FakeHost> host;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
@@ -57,10 +59,6 @@ class TestLoginPage : public QObject {
     // The open message dialog's title and message; empty when none is open.
     QStringList openDialog() const
     {
-        for (QObject *dialog : root->window()->findChildren<QObject *>(QStringLiteral("loginMessageDialog"))) {
-            if (dialog->property("visible").toBool())
-                return {dialog->property("title").toString(), dialog->property("message").toString()};
-        }
         for (QObject *dialog : root->findChildren<QObject *>(QStringLiteral("loginMessageDialog"))) {
             if (dialog->property("visible").toBool())
                 return {dialog->property("title").toString(), dialog->property("message").toString()};
@@ -75,6 +73,7 @@ private slots:
         QVERIFY(BackendService::configureClient(QStringLiteral("http://127.0.0.1:%1").arg(silentCloud.serverPort()),
                                                 QStringLiteral("anon")));
         host = std::make_unique<FakeHost>();
+        host->supportFolder = scratch.path();
         desktop_app::applyGlobalSettings();
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -102,8 +101,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        delete root;
+        // The window first, so that its scene graph releases the items' textures.
         window.reset();
+        delete root;
         engine.reset();
         host.reset();
     }
@@ -173,7 +173,8 @@ private slots:
         QCOMPARE(password->property("placeholderText").toString(), QStringLiteral("비밀번호"));
         QCOMPARE(find("emailField")->property("placeholderText").toString(), QStringLiteral("이메일"));
         password->forceActiveFocus();
-        QTest::keyClicks(window.get(), QStringLiteral("abc"));
+        for (char c : {'a', 'b', 'c'})
+            QTest::keyClick(window.get(), c);
         QTRY_COMPARE(formState()->password(), QStringLiteral("abc"));
         QCOMPARE(password->property("displayText").toString(), QStringLiteral("•••"));
         formState()->setPassword(QString());
@@ -191,9 +192,9 @@ private slots:
         QVERIFY(!formState()->busy());
         saveScreenshot(QStringLiteral("login-message-dialog.png"));
         QQuickItem *confirm = nullptr;
-        for (QQuickItem *item : window->contentItem()->findChildren<QQuickItem *>(QStringLiteral("messageDialogConfirm")))
-            if (item->isVisible())
-                confirm = item;
+        for (QObject *dialog : root->findChildren<QObject *>(QStringLiteral("loginMessageDialog")))
+            if (dialog->property("visible").toBool())
+                confirm = dialog->findChild<QQuickItem *>(QStringLiteral("messageDialogConfirm"));
         QVERIFY(confirm);
         QMetaObject::invokeMethod(confirm, "clicked");
         QTRY_VERIFY(openDialog().isEmpty());
