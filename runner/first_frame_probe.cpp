@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QImage>
@@ -25,6 +26,7 @@ void installFirstFrameProbe(QQuickWindow *window)
     const QString screenshot = qEnvironmentVariable("CORVANTA_SCREENSHOT");
     const bool quitAfter = qEnvironmentVariableIsSet("CORVANTA_QUIT_AFTER_FIRST_FRAME");
     const int delayMs = qEnvironmentVariableIntValue("CORVANTA_SCREENSHOT_DELAY_MS");
+    const int quitDelayMs = qEnvironmentVariableIntValue("CORVANTA_QUIT_DELAY_MS");
     if (!report && screenshot.isEmpty() && !quitAfter)
         return;
 
@@ -43,8 +45,8 @@ void installFirstFrameProbe(QQuickWindow *window)
         QTimer::singleShot(delayMs, window, [=]() {
             if (!screenshot.isEmpty())
                 window->grabWindow().save(screenshot);
-            if (quitAfter)
-                window->close();
         });
+        if (quitAfter)
+            QTimer::singleShot(std::max(delayMs, quitDelayMs), window, [window]() { window->close(); });
     });
 }

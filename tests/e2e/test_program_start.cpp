@@ -17,6 +17,9 @@ private slots:
         runner.environment().insert(QStringLiteral("CORVANTA_FIRST_FRAME_REPORT"), QStringLiteral("1"));
         runner.environment().insert(QStringLiteral("CORVANTA_SCREENSHOT"), screenshot);
         runner.environment().insert(QStringLiteral("CORVANTA_QUIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+        // Close once the start-up calls have been answered, as a person would, so that nothing
+        // is still in flight when the process ends.
+        runner.environment().insert(QStringLiteral("CORVANTA_QUIT_DELAY_MS"), QStringLiteral("1500"));
 
         QString output;
         // Closing the only window must end the process on its own, with success.
@@ -35,7 +38,13 @@ private slots:
         QImage image(screenshot);
         QVERIFY2(!image.isNull(), qPrintable(screenshot));
         QCOMPARE(image.size(), QSize(1560, 980));
-        QCOMPARE(image.pixelColor(5, 5), QColor("#E9EDF2"));
+        // The window's corner shows the page behind the canvas (#E9EDF2), at most lightly
+        // darkened by the canvas's shadow.
+        const QColor corner = image.pixelColor(0, 0);
+        const QColor page("#E9EDF2");
+        QVERIFY2(qAbs(corner.red() - page.red()) <= 8 && qAbs(corner.green() - page.green()) <= 8
+                     && qAbs(corner.blue() - page.blue()) <= 8,
+                 qPrintable(corner.name()));
     }
 
     void missingOrBrokenApplicationLibraryIsAClearError_data()

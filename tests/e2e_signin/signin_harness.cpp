@@ -1,6 +1,7 @@
 #include "signin_harness.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -124,6 +125,22 @@ bool SignInHarness::start(QString *error)
     return true;
 }
 
+bool SignInHarness::waitUntilDrawn(const QString &objectName, int limitMs) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    if (!QTest::qWaitFor([&] { return visibleItem(objectName) != nullptr; }, limitMs))
+        return false;
+    // The page's first frame is the first one swapped after it appeared.
+    bool drawn = false;
+    const auto connection = QObject::connect(window_.get(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
+    window_->update();
+    const bool ok = QTest::qWaitFor([&drawn] { return drawn; }, int(qMax<qint64>(1000, limitMs - waited.elapsed())));
+    QObject::disconnect(connection);
+    QTest::qWait(50);
+    return ok;
+}
+
 QQuickItem *SignInHarness::visibleItem(const QString &objectName) const
 {
     const auto found = visibleItems(window_.get(), objectName);
@@ -132,7 +149,15 @@ QQuickItem *SignInHarness::visibleItem(const QString &objectName) const
 
 QObject *SignInHarness::formState() const
 {
-    return window_->contentItem()->findChild<QObject *>(QStringLiteral("loginFormState"));
+    // The state object is a plain QObject inside the form item, outside the visual tree.
+    QList<QQuickItem *> pending{window_->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (QObject *state = item->findChild<QObject *>(QStringLiteral("loginFormState"), Qt::FindDirectChildrenOnly))
+            return state;
+        pending << item->childItems();
+    }
+    return nullptr;
 }
 
 bool SignInHarness::formBusy() const

@@ -27,6 +27,9 @@ public:
 
     MainFlutterWindow *window() const { return window_.get(); }
 
+    // Waits until the window has drawn a frame showing the item of that objectName.
+    bool waitUntilDrawn(const QString &objectName, int limitMs) const;
+
     // The first item of that objectName in the window's visual tree that is visible, or nullptr.
     QQuickItem *visibleItem(const QString &objectName) const;
     // The sign-in form's state object, or nullptr while the form is not there.

@@ -41,7 +41,7 @@ class TestE2eBrowserSignIn : public QObject {
             qWarning("%s", qPrintable(error));
             return false;
         }
-        return QTest::qWaitFor([this] { return app_->visibleItem(QStringLiteral("googleButton")) != nullptr; }, 15000);
+        return app_->waitUntilDrawn(QStringLiteral("googleButton"), 15000);
     }
 
     QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }
@@ -109,10 +109,6 @@ private slots:
         QVERIFY(launch());
         choose("accept");
         app_->click(item("googleButton"));
-        QVERIFY(QTest::qWaitFor([this] { return app_->formBusy(); }, 2000));
-        QVERIFY(!item("googleButton")->isEnabled());
-        QVERIFY(!item("appleButton")->isEnabled());
-
         QVERIFY2(app_->waitForHome(30000), qPrintable(browserLogText()));
         QCOMPARE(app_->homeEmail(), demoEmail);
         QVERIFY(app_->dialogs().isEmpty());
@@ -175,7 +171,6 @@ private slots:
         QVERIFY(launch());
         choose("cancel");
         app_->click(item("googleButton"));
-        QVERIFY(QTest::qWaitFor([this] { return app_->formBusy(); }, 2000));
         QVERIFY2(waitForLaunchExit(1, 20000), qPrintable(browserLogText()));
         QVERIFY(QTest::qWaitFor([this] { return !app_->formBusy(); }, 5000));
         QTest::qWait(1000);
@@ -200,6 +195,14 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         QVERIFY(QTest::qWaitFor([this] { return browserLog(QStringLiteral("opened ")).size() == 1; }, 5000));
+        // While the browser is out, nothing else can be started from the page.
+        QVERIFY2(app_->formBusy(), qPrintable(app_->describe() + QLatin1Char('\n') + browserLogText()));
+        QCOMPARE(item("signInButton")->property("text").toString(), QStringLiteral("확인 중..."));
+        for (const char *name : {"signInButton", "googleButton", "appleButton", "passwordResetLink", "signUpLink"})
+            QVERIFY2(!item(name)->isEnabled(), name);
+        // The fields stay editable.
+        QVERIFY(item("emailField")->isEnabled());
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-busy-browser.png")));
 
         QVERIFY(app_->waitForDialog(45000));
         QVERIFY2(waited.elapsed() >= 33000, qPrintable(QString::number(waited.elapsed())));
@@ -233,8 +236,9 @@ private slots:
         environment.insert(QStringLiteral("E2E_BROWSER_CHOICE"), QStringLiteral("accept"));
         lateBrowser.setProcessEnvironment(environment);
         lateBrowser.start(binDir_.filePath(QStringLiteral("xdg-open")), {browserLog(QStringLiteral("opened ")).first()});
-        QVERIFY(lateBrowser.waitForFinished(30000));
-        QCOMPARE(browserLog(QStringLiteral("launch-exit ")), QStringList{QStringLiteral("0")});
+        // The running program must keep serving its event loop to take the hand-over.
+        QVERIFY(QTest::qWaitFor([&lateBrowser] { return lateBrowser.state() == QProcess::NotRunning; }, 30000));
+        QVERIFY2(browserLog(QStringLiteral("launch-exit ")) == QStringList{QStringLiteral("0")}, qPrintable(browserLogText()));
         QVERIFY(QTest::qWaitFor([] { return !e2e_keyring::storedSession().isEmpty(); }, 10000));
         QTest::qWait(1000);
         QVERIFY(app_->homeEmail().isEmpty());

@@ -57,7 +57,7 @@ class TestE2eEmailSignIn : public QObject {
             qWarning("%s", qPrintable(error));
             return false;
         }
-        return QTest::qWaitFor([this] { return app_->visibleItem(QStringLiteral("signInButton")) != nullptr; }, 15000);
+        return app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000);
     }
 
     QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }

@@ -101,9 +101,10 @@ private slots:
 
     void cleanupTestCase()
     {
-        // The window first, so that its scene graph releases the items' textures.
-        window.reset();
+        // The items go while their window can still release their textures, then the window.
         delete root;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.reset();
         engine.reset();
         host.reset();
     }
