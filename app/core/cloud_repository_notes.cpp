@@ -7,32 +7,12 @@
 
 using supabase::Json;
 
-namespace {
-
-const QString kUploadFunction = QStringLiteral("cloud-recording-upload");
-
-} // namespace
-
 QCoro::Task<QList<AiNote>> CloudRepository::listAiNotes()
 {
     Json body = {{"action", "list_ai_notes"}};
-    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
-    QList<AiNote> notes;
-    if (!cloud_call::isSuccess(reply))
-        co_return notes;
-    const Json data = cloud_call::payload(reply).value_or(Json());
-    const Json &elements = jsonField(data, "notes");
-    if (!elements.is_array())
-        co_return notes;
-    for (const Json &element : elements) {
-        if (!element.is_object())
-            continue;
-        AiNote note = AiNote::fromJson(element);
-        if (!note.id.isEmpty())
-            notes.append(std::move(note));
-    }
-    co_return notes;
+    co_return cloud_call::recordsFrom<AiNote>(reply, "notes");
 }
 
 QCoro::Task<AiNoteContent> CloudRepository::generateAiNote(QStringList recordingIds, QString period, QString mode)
@@ -44,7 +24,7 @@ QCoro::Task<AiNoteContent> CloudRepository::generateAiNote(QStringList recording
                  {"recordingIds", std::move(ids)},
                  {"period", period.toStdString()},
                  {"mode", mode.toStdString()}};
-    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
 
     if (cloud_call::isSuccess(reply)) {
@@ -63,7 +43,7 @@ QCoro::Task<AiNoteContent> CloudRepository::generateAiNote(QStringList recording
 QCoro::Task<> CloudRepository::deleteAiNote(QString noteId)
 {
     Json body = {{"action", "delete_ai_note"}, {"noteId", noteId.toStdString()}};
-    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
     cloud_call::requireSuccess(reply, QStringLiteral("AI 노트를 삭제하지 못했습니다."));
 }

@@ -15,7 +15,6 @@ using supabase::Json;
 
 namespace {
 
-const QString kUploadFunction = QStringLiteral("cloud-recording-upload");
 constexpr int kRecordingLimit = 100;
 constexpr int kAiResultLimit = 200;
 
@@ -85,7 +84,7 @@ QCoro::Task<QList<CloudRecording>> CloudRepository::listRecordings()
 QCoro::Task<std::optional<AiResult>> CloudRepository::fetchAiResult(QString recordingId)
 {
     Json body = {{"action", "get_ai_result"}, {"recordingId", recordingId.toStdString()}};
-    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
     if (!cloud_call::isSuccess(reply))
         co_return std::nullopt;
@@ -98,7 +97,7 @@ QCoro::Task<std::optional<AiResult>> CloudRepository::fetchAiResult(QString reco
 QCoro::Task<std::optional<QString>> CloudRepository::fetchAudioUrl(QString recordingId)
 {
     Json body = {{"action", "get_audio_url"}, {"recordingId", recordingId.toStdString()}};
-    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
     if (!cloud_call::isSuccess(reply))
         co_return std::nullopt;
@@ -111,7 +110,7 @@ QCoro::Task<std::optional<QString>> CloudRepository::fetchAudioUrl(QString recor
 QCoro::Task<> CloudRepository::deleteRecording(QString recordingId)
 {
     Json body = {{"action", "delete_recording"}, {"recordingId", recordingId.toStdString()}};
-    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
     cloud_call::requireSuccess(reply, QStringLiteral("클라우드 녹음을 삭제하지 못했습니다."));
 }

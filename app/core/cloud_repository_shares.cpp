@@ -10,12 +10,11 @@ using supabase::Json;
 
 namespace {
 
-const QString kUploadFunction = QStringLiteral("cloud-recording-upload");
 
 QCoro::Task<> changeLink(const char *action, QString linkId, QString failureText)
 {
     Json body = {{"action", action}, {"linkId", linkId.toStdString()}};
-    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
     cloud_call::requireSuccess(reply, failureText);
 }
@@ -32,23 +31,9 @@ std::optional<QString> shareExpiryWireText(const QDateTime &expiresAt)
 QCoro::Task<QList<ShareLink>> CloudRepository::listShareLinks()
 {
     Json body = {{"action", "list_share_links"}};
-    auto call = cloud_call::guardedFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
-    QList<ShareLink> links;
-    if (!cloud_call::isSuccess(reply))
-        co_return links;
-    const Json data = cloud_call::payload(reply).value_or(Json());
-    const Json &elements = jsonField(data, "links");
-    if (!elements.is_array())
-        co_return links;
-    for (const Json &element : elements) {
-        if (!element.is_object())
-            continue;
-        ShareLink link = ShareLink::fromJson(element);
-        if (!link.id.isEmpty())
-            links.append(std::move(link));
-    }
-    co_return links;
+    co_return cloud_call::recordsFrom<ShareLink>(reply, "links");
 }
 
 QCoro::Task<ShareLink> CloudRepository::createShareLink(ShareTarget target, DesktopShareScope scope,
@@ -72,7 +57,7 @@ QCoro::Task<ShareLink> CloudRepository::createShareLink(ShareTarget target, Desk
                  {"title", target.title.toStdString()},
                  {"shareScope", shareWireValue(scope).toStdString()},
                  {"expiresAt", std::move(expiry)}};
-    auto call = cloud_call::invokeFunction(kUploadFunction, std::move(body));
+    auto call = cloud_call::invokeFunction(cloud_call::kUploadFunction, std::move(body));
     const Json reply = co_await std::move(call);
     if (cloud_call::isSuccess(reply)) {
         if (const auto data = cloud_call::payload(reply))
