@@ -15,6 +15,7 @@
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "engine/platform_exception.h"
+#include "failure_text.h"
 #include "stub_server.h"
 #include "supabase/errors.h"
 
@@ -72,18 +73,6 @@ struct ScriptedHost {
     }
     ~ScriptedHost() { app_host::install(nullptr, nullptr); }
 };
-
-QString failureOf(QCoro::Task<supabase::User> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const engine::PlatformException &error) {
-        return QString::fromStdString(error.code());
-    } catch (const std::exception &error) {
-        return QString::fromStdString(error.what());
-    }
-    return QStringLiteral("no failure");
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "account_host.h"
 #include "account_test_support.h"
 #include "engine/platform_exception.h"
+#include "failure_text.h"
 #include "supabase/errors.h"
 
 using supabase::AuthException;
@@ -13,20 +14,6 @@ using supabase::AuthException;
 namespace {
 
 const QString kInProgress = QStringLiteral("이미 로그인 진행 중입니다. 잠시 후 다시 시도해주세요.");
-
-// The text of the failure the task ends with, or "no failure".
-template<typename T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const engine::PlatformException &error) {
-        return QString::fromStdString(error.code());
-    } catch (const std::exception &error) {
-        return QString::fromStdString(error.what());
-    }
-    return QStringLiteral("no failure");
-}
 
 } // namespace
 
