@@ -42,7 +42,8 @@ class TestE2eBrowserSignIn : public QObject {
             qWarning("%s", qPrintable(error));
             return false;
         }
-        return app_->waitUntilDrawn(QStringLiteral("googleButton"), 15000);
+        // The busy checks read the form's state object: it must be there.
+        return app_->waitUntilDrawn(QStringLiteral("googleButton"), 15000) && app_->formState() != nullptr;
     }
 
     QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }
@@ -186,6 +187,42 @@ private slots:
         QCOMPARE(app_->homeEmail(), demoEmail);
         QCOMPARE(browserLog(QStringLiteral("opened ")).size(), 2);
         QVERIFY(app_->dialogs().isEmpty());
+    }
+
+    // Without a sign-in running, a URL of the program's scheme opened by the desktop is queued
+    // and pushed to the page, which routes it itself.
+    void callbackOpenedByTheDesktopSignsInOrReportsItsError()
+    {
+        QVERIFY(launch());
+        const QString failed = QStringLiteral(
+            "corvantaai://login-callback#error=server_error&error_code=unexpected_failure&error_description=Provider+unavailable");
+        QProcess launchWithFailure;
+        launchWithFailure.start(qEnvironmentVariable("E2E_PROGRAM"), {failed});
+        QVERIFY(QTest::qWaitFor([&] { return launchWithFailure.state() == QProcess::NotRunning; }, 30000));
+        QCOMPARE(launchWithFailure.exitCode(), 0);
+        QVERIFY(app_->waitForDialog(10000));
+        const auto dialogs = app_->dialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, QStringLiteral("로그인 확인 필요"));
+        QCOMPARE(dialogs[0].message, QStringLiteral("Provider unavailable"));
+        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-dialog-callback-error.png")));
+        QCOMPARE(AppDelegate::pendingAuthCallbackUrls(), QStringList{failed});
+        app_->click(dialogs[0].confirm);
+        QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+
+        // The user signs in on the provider's page opened from elsewhere (not from this page).
+        QProcess browser;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("E2E_BROWSER_CHOICE"), QStringLiteral("accept"));
+        browser.setProcessEnvironment(environment);
+        browser.start(binDir_.filePath(QStringLiteral("xdg-open")),
+                      {e2e_cloud::baseUrl() + QStringLiteral("/auth/v1/authorize?provider=apple&redirect_to=corvantaai%3A%2F%2Flogin-callback")});
+        QVERIFY(QTest::qWaitFor([&browser] { return browser.state() == QProcess::NotRunning; }, 30000));
+        QVERIFY2(app_->waitForHome(15000), qPrintable(browserLogText()));
+        QCOMPARE(app_->homeEmail(), demoEmail);
+        QVERIFY(app_->dialogs().isEmpty());
+        QVERIFY(!e2e_keyring::storedSession().isEmpty());
+        QCOMPARE(AppDelegate::pendingAuthCallbackUrls().size(), 2);
     }
 
     void browserLeftOpenTimesOutAndRefusesASecondSignIn()

@@ -58,7 +58,8 @@ class TestE2eEmailSignIn : public QObject {
             qWarning("%s", qPrintable(error));
             return false;
         }
-        return app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000);
+        // The busy checks read the form's state object: it must be there.
+        return app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000) && app_->formState() != nullptr;
     }
 
     QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }
