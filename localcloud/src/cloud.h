@@ -26,6 +26,9 @@ struct Cloud {
     Outbox outbox;
     RouteFaults faults;
     std::atomic<std::int64_t> accessTokenTtl;
+    // Lifetime of the signed recording-audio addresses; tests shorten it to see them expire.
+    static constexpr std::int64_t kDefaultAudioUrlTtl = 3600;
+    std::atomic<std::int64_t> audioUrlTtl{kDefaultAudioUrlTtl};
     std::string baseUrl;   // "http://127.0.0.1:PORT", known once the port is bound
     std::string demoUserId; // the seeded demo account, offered by the browser sign-in page
 };

@@ -66,18 +66,23 @@ void registerControlRoutes(httplib::Server &server, Cloud &cloud)
         armRoute(req, res, cloud);
     });
 
-    server.Post("/__control/token-ttl", [&cloud](const httplib::Request &req, httplib::Response &res) {
-        const auto body = http::jsonObjectBody(req, res, Service::Control);
-        if (!body)
-            return;
-        const auto seconds = body->find("seconds");
-        if (seconds == body->end() || !seconds->is_number_integer() || seconds->get<long long>() < 1) {
-            http::sendError(res, Service::Control, 400, "invalid_request", "expected {seconds >= 1}");
-            return;
-        }
-        cloud.accessTokenTtl = seconds->get<long long>();
-        ok(res);
-    });
+    // {"seconds" >= 1} into one of the cloud's lifetimes.
+    const auto lifetimeRoute = [&server](const char *path, std::atomic<std::int64_t> &lifetime) {
+        server.Post(path, [&lifetime](const httplib::Request &req, httplib::Response &res) {
+            const auto body = http::jsonObjectBody(req, res, Service::Control);
+            if (!body)
+                return;
+            const auto seconds = body->find("seconds");
+            if (seconds == body->end() || !seconds->is_number_integer() || seconds->get<long long>() < 1) {
+                http::sendError(res, Service::Control, 400, "invalid_request", "expected {seconds >= 1}");
+                return;
+            }
+            lifetime = seconds->get<long long>();
+            ok(res);
+        });
+    };
+    lifetimeRoute("/__control/token-ttl", cloud.accessTokenTtl);
+    lifetimeRoute("/__control/audio-url-ttl", cloud.audioUrlTtl);
 
     registerAccountControlRoutes(server, cloud);
 
@@ -85,6 +90,7 @@ void registerControlRoutes(httplib::Server &server, Cloud &cloud)
         cloud.faults.clear();
         resetReleaseGateAnswer(cloud);
         cloud.accessTokenTtl = cloud.options.accessTokenTtl;
+        cloud.audioUrlTtl = Cloud::kDefaultAudioUrlTtl;
         ok(res);
     });
 }

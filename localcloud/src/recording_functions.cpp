@@ -14,7 +14,6 @@
 namespace localcloud {
 namespace {
 
-constexpr std::int64_t kAudioUrlLifetimeSeconds = 3600;
 
 std::string extensionFor(const std::string &contentType)
 {
@@ -76,9 +75,10 @@ void getAudioUrl(const FunctionCall &call)
         call.refuse("녹음을 찾을 수 없습니다.");
         return;
     }
+    const std::int64_t lifetime = call.cloud.audioUrlTtl.load();
     call.succeed({{"data",
-                   {{"audioUrl", signObjectUrl(call.cloud, recordingObjectPath(*recording), kAudioUrlLifetimeSeconds)},
-                    {"expiresIn", kAudioUrlLifetimeSeconds},
+                   {{"audioUrl", signObjectUrl(call.cloud, recordingObjectPath(*recording), lifetime)},
+                    {"expiresIn", lifetime},
                     {"contentType", recording->text("content_type")}}}});
 }
 

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <memory>
 
@@ -157,6 +158,49 @@ private slots:
         QCOMPARE(audio.status, 200);
         QVERIFY(audio.body.startsWith("RIFF"));
         QCOMPARE(qint64(audio.body.size()), meeting->sizeBytes);
+    }
+
+    // A player reads the demo audio piecewise: the header by a range, then the length it gives
+    // must hold every transcript segment, the last one ending within a sentence of the end.
+    void demoAudioIsReadByRangesAndMatchesItsTranscript()
+    {
+        const QList<CloudRecording> list = await(CloudRepository::listRecordings());
+        int checked = 0;
+        for (const CloudRecording &recording : list) {
+            if (!recording.hasAiResult)
+                continue;
+            const auto result = await(CloudRepository::fetchAiResult(recording.id));
+            const auto url = await(CloudRepository::fetchAudioUrl(recording.id));
+            QVERIFY(result && url && !result->transcriptSegments.isEmpty());
+            const auto header = cloud->request("GET", url->mid(cloud->baseUrl().size()), {}, {{"Range", "bytes=0-43"}});
+            QCOMPARE(header.status, 206);
+            QCOMPARE(header.body.size(), 44);
+            QVERIFY(header.body.startsWith("RIFF") && header.body.mid(8, 4) == "WAVE");
+            const auto le32 = [&](int at) { return qFromLittleEndian<quint32>(header.body.constData() + at); };
+            const qint64 byteRate = le32(28);
+            const qint64 dataBytes = le32(40);
+            QVERIFY(byteRate > 0);
+            const qint64 durationMs = dataBytes * 1000 / byteRate;
+            const qint64 lastStartMs = result->transcriptSegments.last().start.count();
+            QVERIFY2(lastStartMs < durationMs && durationMs - lastStartMs < 20000,
+                     qPrintable(QStringLiteral("%1: last segment at %2 ms, audio %3 ms")
+                                    .arg(recording.fileName).arg(lastStartMs).arg(durationMs)));
+            ++checked;
+        }
+        QVERIFY(checked >= 5);
+    }
+
+    void anExpiredAudioAddressIsRefused()
+    {
+        const QList<CloudRecording> list = await(CloudRepository::listRecordings());
+        QVERIFY(!list.isEmpty());
+        QCOMPARE(cloud->control("audio-url-ttl", R"({"seconds":1})").status, 200);
+        const auto url = await(CloudRepository::fetchAudioUrl(list.first().id));
+        QVERIFY(url);
+        const QString path = url->mid(cloud->baseUrl().size());
+        QCOMPARE(cloud->request("GET", path, {}, {{"Range", "bytes=0-3"}}).status, 206);
+        QTest::qWait(2200);
+        QCOMPARE(cloud->request("GET", path).status, 400);
     }
 
     void deletionAndItsFailureTexts()
