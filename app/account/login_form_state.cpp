@@ -12,6 +12,7 @@
 namespace {
 
 const QString delayedText = QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.");
+const QString unreachableText = QStringLiteral("Supabase 연결을 확인하지 못했습니다.");
 
 } // namespace
 
@@ -157,9 +158,9 @@ QCoro::Task<> LoginFormState::runEmailSignIn()
         // The auth client reports an unreachable server as an AuthException without a status;
         // its transport text means nothing to the user, so it counts as a connection failure.
         failure = error.statusCode() ? QString::fromStdString(error.message())
-                                     : QStringLiteral("Supabase 연결을 확인하지 못했습니다.");
+                                     : unreachableText;
     } catch (...) {
-        failure = QStringLiteral("Supabase 연결을 확인하지 못했습니다.");
+        failure = unreachableText;
     }
     if (!self)
         co_return;

@@ -1,37 +1,22 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Corvanta.App
 
-// The frame both start-up dialogs share: a modal white card (radius 10, no border) centred
-// over a dimmed window, title, message and a row of actions at the end. A click outside
-// closes it.
-Popup {
+// The frame both start-up dialogs share: radius 10, title, message and a row of actions at
+// the end.
+ModalCard {
     id: frame
     property string title
     property string content
     default property alias actions: actionRow.data
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    dim: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    padding: 0
+    cornerRadius: 10
     // As wide as the longest unwrapped line (at least 280), but never closer than 40 to the
     // window's edges; longer lines wrap.
     width: Math.min(Math.max(280, Math.max(titleProbe.implicitWidth, contentProbe.implicitWidth,
                                            actionRow.implicitWidth) + 48),
                     parent ? parent.width - 80 : 560)
-
-    T.Overlay.modal: Rectangle { color: Theme.barrier }
-
-    background: Rectangle {
-        color: Theme.surface
-        radius: 10
-    }
 
     contentItem: ColumnLayout {
         id: body

@@ -1,37 +1,22 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Corvanta.App
 
-// A modal alert with a title, a message and one "확인" that closes it; a click outside closes
-// it too. Made with createObject by showMessageDialog and destroyed once closed, so that
-// several messages stack like separate dialogs.
-Popup {
+// A modal alert with a title, a message and one "확인" that closes it. Made with createObject
+// by showMessageDialog and destroyed once closed, so that several messages stack like separate
+// dialogs.
+ModalCard {
     id: dialog
     property string title
     property string message
-    property real cornerRadius: 8
     property real messageLineHeight: 1.5
     // "확인" as a text button instead of the filled one.
     property bool textButton: false
     property bool destroyOnClose: false
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    dim: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    padding: 0
+    cornerRadius: 8
     width: Math.min(Math.max(280, body.implicitWidth), parent ? Math.min(560, parent.width - 80) : 560)
-
-    T.Overlay.modal: Rectangle { color: Theme.barrier }
-
-    background: Rectangle {
-        color: Theme.surface
-        radius: dialog.cornerRadius
-    }
 
     contentItem: ColumnLayout {
         id: body
