@@ -13,9 +13,12 @@ namespace {
 
 const QString kCheckoutFunction = QStringLiteral("stripe-checkout");
 
-// The function's reply, or nothing when the call failed in any way.
-QCoro::Task<std::optional<Json>> replyOrNothing(QString name, Json body)
+// After the session guard (whose failure is raised), the function's reply, or nothing when
+// the call failed in any way.
+QCoro::Task<std::optional<Json>> guardedReplyOrNothing(QString name, Json body)
 {
+    auto guard = cloud_call::guardSession();
+    co_await std::move(guard);
     try {
         auto call = cloud_call::invokeFunction(std::move(name), std::move(body));
         co_return co_await std::move(call);
@@ -26,9 +29,7 @@ QCoro::Task<std::optional<Json>> replyOrNothing(QString name, Json body)
 
 QCoro::Task<MembershipActionResult> membershipAction(QString function)
 {
-    auto guard = cloud_call::guardSession();
-    co_await std::move(guard);
-    auto call = replyOrNothing(std::move(function), nullptr);
+    auto call = guardedReplyOrNothing(std::move(function), nullptr);
     const auto reply = co_await std::move(call);
     if (!reply)
         co_return MembershipActionResult{false, QStringLiteral("요청을 처리하지 못했습니다."), QString()};
@@ -40,9 +41,7 @@ QCoro::Task<MembershipActionResult> membershipAction(QString function)
 
 QCoro::Task<SyncResult> CloudRepository::syncMembership()
 {
-    auto guard = cloud_call::guardSession();
-    co_await std::move(guard);
-    auto call = replyOrNothing(QStringLiteral("sync-membership"), nullptr);
+    auto call = guardedReplyOrNothing(QStringLiteral("sync-membership"), nullptr);
     const auto reply = co_await std::move(call);
     if (!reply)
         co_return SyncResult{false, QString(), QStringLiteral("맴버쉽 정보를 동기화하지 못했습니다.")};
@@ -52,10 +51,8 @@ QCoro::Task<SyncResult> CloudRepository::syncMembership()
 
 QCoro::Task<CheckoutResult> CloudRepository::startCheckout(QString plan)
 {
-    auto guard = cloud_call::guardSession();
-    co_await std::move(guard);
     Json body = {{"plan", plan.toStdString()}};
-    auto call = replyOrNothing(kCheckoutFunction, std::move(body));
+    auto call = guardedReplyOrNothing(kCheckoutFunction, std::move(body));
     const auto reply = co_await std::move(call);
     if (!reply)
         co_return CheckoutResult{QString(), QStringLiteral("결제 요청을 처리하지 못했습니다."), false, std::nullopt};
@@ -73,10 +70,8 @@ QCoro::Task<CheckoutResult> CloudRepository::startCheckout(QString plan)
 
 QCoro::Task<std::optional<PlanChangePreview>> CloudRepository::previewPlanChange(QString plan)
 {
-    auto guard = cloud_call::guardSession();
-    co_await std::move(guard);
     Json body = {{"plan", plan.toStdString()}, {"action", "preview"}};
-    auto call = replyOrNothing(kCheckoutFunction, std::move(body));
+    auto call = guardedReplyOrNothing(kCheckoutFunction, std::move(body));
     const auto reply = co_await std::move(call);
     if (!reply || !cloud_call::isSuccess(*reply)
         || cloud_call::textOrEmpty(*reply, "action") != QLatin1String("preview"))
