@@ -141,11 +141,7 @@ QCoro::Task<engine::Value> BackendService::authCallbackHandler(engine::MethodCal
         report(onError, QStringLiteral("로그인 결과 URL이 비어 있습니다."));
         co_return engine::Value();
     }
-    const QString url = QString::fromStdString(*text);
-    if (isPaymentReturnUrl(url)) {
-        notifyPaymentReturn();
-        co_return engine::Value();
-    }
-    co_await handleCallbackUrl(url, std::move(onError), std::move(onSignedIn));
+    // Payment and checkout returns are told apart by handleCallbackUrl.
+    co_await handleCallbackUrl(QString::fromStdString(*text), std::move(onError), std::move(onSignedIn));
     co_return engine::Value();
 }
