@@ -232,7 +232,7 @@ namespace e2e_cloud {
 
 QString baseUrl()
 {
-    return QStringLiteral("http://127.0.0.1:54321");
+    return QStringLiteral(E2E_CLOUD_URL);
 }
 
 bool control(const QString &path, const QJsonObject &body)
