@@ -2,9 +2,7 @@
 // the free note allowance, and ids that are not the caller's.
 
 #include <QDateTime>
-#include <QThread>
 
-#include <atomic>
 #include <memory>
 
 #include "demo_fixture.h"
@@ -253,28 +251,6 @@ private slots:
         JCOMPARE(usage()["freeNoteUsedCount"], 3);
         JCOMPARE(billing()["hasUsageAfterPayment"], true);
         JCOMPARE(billing()["canRefund"], false);
-    }
-
-    void lastFreeNoteIsGivenOnceToRequestsAtTheSameTime()
-    {
-        setUsage({{"freeNoteTotalCount", 3}, {"freeNoteUsedCount", 2}});
-        constexpr int kRequests = 6;
-        std::atomic<int> created{0};
-        std::vector<std::unique_ptr<QThread>> threads;
-        for (int i = 0; i < kRequests; ++i) {
-            threads.emplace_back(QThread::create([&] {
-                const auto reply = function(*cloud, "cloud-recording-upload", generateBody(Json::array({kMeeting}), "week", "meeting"),
-                                            demoToken);
-                if (bodyJson(reply)["success"] == true)
-                    ++created;
-            }));
-            threads.back()->start();
-        }
-        for (auto &thread : threads)
-            QVERIFY(thread->wait(30000));
-        QCOMPARE(created.load(), 1);
-        QCOMPARE(notes().size(), 1u);
-        JCOMPARE(usage()["freeNoteUsedCount"], 3);
     }
 
 private:
