@@ -1,7 +1,5 @@
 // Share link actions of "cloud-recording-upload" (the public page is share_page.cpp).
 
-#include "share_links.h"
-
 #include "clock.h"
 #include "cloud.h"
 #include "crypto.h"
