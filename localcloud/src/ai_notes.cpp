@@ -76,11 +76,14 @@ void generateAiNote(const FunctionCall &call)
     }
     std::vector<NoteSource> sources;
     for (const auto &id : *ids) {
+        // Another user's recording reads as unknown: nothing tells it apart.
         const auto recording = ownRecording(call, id);
-        const auto result = recording
-            ? call.cloud.db.queryOne("SELECT * FROM cloud_recording_ai_results WHERE recording_id = ? AND status = 'active'",
-                                     {id})
-            : std::nullopt;
+        if (!recording) {
+            call.refuse("녹음을 찾을 수 없습니다.");
+            return;
+        }
+        const auto result = call.cloud.db.queryOne(
+            "SELECT * FROM cloud_recording_ai_results WHERE recording_id = ? AND status = 'active'", {id});
         if (!result) {
             call.refuse("AI 결과가 있는 녹음만 선택할 수 있습니다.");
             return;
@@ -90,11 +93,12 @@ void generateAiNote(const FunctionCall &call)
     }
 
     const std::string userId = call.caller.userId;
-    const bool member = membership::isActive(membership::current(call.cloud.db, userId));
     const std::string noteId = crypto::uuidV4();
     const Json note = writeNote(sources, mode, period);
+    // The allowance is read and spent in one transaction, so that notes asked for at the
+    // same time cannot both take the last free one.
     const bool created = call.cloud.db.transaction([&] {
-        if (!member) {
+        if (!membership::isActive(membership::current(call.cloud.db, userId))) {
             const auto free = membership::usage(call.cloud.db, userId);
             if (free.integer("free_note_used") >= free.integer("free_note_total"))
                 return false;

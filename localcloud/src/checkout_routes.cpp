@@ -67,11 +67,30 @@ void finish(const httplib::Request &req, httplib::Response &res, Cloud &cloud, b
         sessionGone(res);
         return;
     }
-    cloud.db.transaction([&] {
-        cloud.db.execute("UPDATE checkout_sessions SET completed = 1 WHERE id = ?", {id});
-        if (pay)
-            membership::activate(cloud.db, session->text("user_id"), *plan);
+    enum class Outcome { Done, AlreadyFinished, AlreadyMember };
+    const Outcome outcome = cloud.db.transaction([&] {
+        // Two submissions of one page (a double click) finish it once.
+        if (cloud.db.execute("UPDATE checkout_sessions SET completed = 1 WHERE id = ? AND completed = 0", {id}) == 0)
+            return Outcome::AlreadyFinished;
+        const std::string userId = session->text("user_id");
+        if (!pay)
+            return Outcome::Done;
+        // A second payment page left open (two checkouts started) must not charge a member again.
+        if (membership::isActive(membership::current(cloud.db, userId)))
+            return Outcome::AlreadyMember;
+        membership::activate(cloud.db, userId, *plan);
+        return Outcome::Done;
     });
+    if (outcome == Outcome::AlreadyFinished) {
+        sessionGone(res);
+        return;
+    }
+    if (outcome == Outcome::AlreadyMember) {
+        http::sendHtml(res, 409,
+                       "<!doctype html><meta charset=\"utf-8\"><p>이미 이용 중인 맴버쉽이 있어 결제하지 않았습니다. "
+                       "앱에서 맴버쉽 정보를 확인해주세요.</p>");
+        return;
+    }
     http::redirect(res, std::string("corvantaai://payment-return?status=") + (pay ? "success" : "cancel") + "&plan="
                             + plan->name,
                    303);

@@ -1,4 +1,4 @@
-// Control surface: set a user's membership, free allowance and recorder directly.
+// Control surface: set a user's membership, free allowance, recorder and pending plan change directly.
 
 #include "clock.h"
 #include "cloud.h"
@@ -144,6 +144,30 @@ void setDevice(const httplib::Request &req, httplib::Response &res, Cloud &cloud
     http::sendJson(res, 200, {{"success", true}});
 }
 
+// Changes the amount of the user's pending plan change behind the application's back, as
+// when the provider's proration moves between the preview and the confirmation.
+void setPendingProration(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
+{
+    const auto body = http::jsonObjectBody(req, res, Service::Control);
+    if (!body)
+        return;
+    const auto userId = targetUser(*body, res, cloud);
+    if (!userId)
+        return;
+    const auto cents = body->find("prorationCents");
+    if (cents == body->end() || !cents->is_number_integer()) {
+        http::sendError(res, Service::Control, 400, "invalid_request", "expected {email, prorationCents (integer)}");
+        return;
+    }
+    if (cloud.db.execute("UPDATE memberships SET preview_proration = ? WHERE user_id = ? AND preview_at IS NOT NULL",
+                         {cents->get<long long>(), *userId})
+        == 0) {
+        http::sendError(res, Service::Control, 400, "no_preview", "the user has no plan change preview pending");
+        return;
+    }
+    http::sendJson(res, 200, {{"success", true}});
+}
+
 } // namespace
 
 void registerAccountControlRoutes(httplib::Server &server, Cloud &cloud)
@@ -156,6 +180,9 @@ void registerAccountControlRoutes(httplib::Server &server, Cloud &cloud)
     });
     server.Post("/__control/device", [&cloud](const httplib::Request &req, httplib::Response &res) {
         setDevice(req, res, cloud);
+    });
+    server.Post("/__control/proration", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        setPendingProration(req, res, cloud);
     });
 }
 

@@ -69,6 +69,16 @@ bool canRefund(const Database::Row &row, std::int64_t nowMs)
     return isActive(row) && until && *until > nowMs && row.integer("has_usage_after_payment") == 0;
 }
 
+bool isStoreManaged(const Database::Row &row)
+{
+    return row.text("provider") == "google_play";
+}
+
+bool refundWasOffered(Database &db, const std::string &userId)
+{
+    return db.queryOne("SELECT 1 AS offered FROM refund_offers WHERE user_id = ?", {userId}).has_value();
+}
+
 void activate(Database &db, const std::string &userId, const Plan &plan)
 {
     const std::int64_t now = nowMillis();
@@ -105,6 +115,10 @@ Json billingStatusJson(Database &db, const std::string &userId)
     const std::int64_t now = nowMillis();
     const bool active = isActive(row);
     const bool refundable = canRefund(row, now);
+    if (refundable)
+        db.execute("INSERT OR IGNORE INTO refund_offers (user_id) VALUES (?)", {userId});
+    else
+        db.execute("DELETE FROM refund_offers WHERE user_id = ?", {userId});
     const std::string label = !active                                    ? "맴버쉽 결제"
         : row.integer("cancel_at_period_end") != 0                        ? "맴버쉽 재갱신"
         : refundable                                                      ? "취소 및 환불"

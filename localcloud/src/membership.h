@@ -26,6 +26,12 @@ bool isActive(const Database::Row &row);
 // Within the refund window and nothing used since the payment.
 bool canRefund(const Database::Row &row, std::int64_t nowMs);
 
+// Managed in the store it was bought in, not through these functions.
+bool isStoreManaged(const Database::Row &row);
+
+// Whether the user's last billing status offered a refund.
+bool refundWasOffered(Database &db, const std::string &userId);
+
 // Starts a paid period of the plan now (a new purchase or a switch).
 void activate(Database &db, const std::string &userId, const Plan &plan);
 
@@ -36,7 +42,8 @@ std::int64_t prorationCents(const Database::Row &row, std::int64_t nowMs);
 // The free allowance row, created with the defaults when missing.
 Database::Row usage(Database &db, const std::string &userId);
 
-// The "data" objects of the three status functions.
+// The "data" objects of the three status functions. The billing status remembers whether
+// it offered a refund (see refundWasOffered).
 Json billingStatusJson(Database &db, const std::string &userId);
 Json aiUsageStatusJson(Database &db, const std::string &userId);
 Json storageQuotaJson(Database &db, const std::string &userId);

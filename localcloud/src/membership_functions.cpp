@@ -24,6 +24,8 @@ void syncMembership(const FunctionCall &call)
     call.succeed({{"status", row.text("status")}, {"message", "맴버쉽 정보를 동기화했습니다."}});
 }
 
+constexpr const char *kStoreManaged = "Google Play 결제로 가입한 맴버쉽은 Google Play에서만 관리할 수 있습니다.";
+
 bool isActiveMonthly(const Database::Row &row)
 {
     return membership::isActive(row) && row.text("plan") == "monthly";
@@ -89,6 +91,11 @@ void stripeCheckout(const FunctionCall &call)
     }
     const auto row = membership::current(call.cloud.db, call.caller.userId);
     const auto action = call.body.find("action");
+    const bool planChange = action != call.body.end() && (*action == "preview" || *action == "confirm");
+    if (planChange && membership::isStoreManaged(row)) {
+        call.refuse(kStoreManaged);
+        return;
+    }
     if (action != call.body.end() && *action == "preview") {
         preview(call, *plan, row);
         return;
@@ -111,23 +118,41 @@ void stripeCheckout(const FunctionCall &call)
     call.succeed({{"action", "checkout"}, {"url", call.cloud.baseUrl + "/checkout/" + id}, {"message", ""}});
 }
 
+// The request carries no choice: inside the refund window it refunds and ends the
+// membership now, otherwise it ends the membership at the end of the paid period. A user
+// who was offered the refund and asks after the window has closed is refused instead, so
+// that a confirmed refund never turns into something else.
 void stripeCancel(const FunctionCall &call)
 {
     if (!call.requireUser())
         return;
-    const auto row = membership::current(call.cloud.db, call.caller.userId);
+    Database &db = call.cloud.db;
+    const std::string &userId = call.caller.userId;
+    const auto row = membership::current(db, userId);
     if (!membership::isActive(row)) {
         call.refuse("이용 중인 맴버쉽이 없습니다.");
         return;
     }
+    if (membership::isStoreManaged(row)) {
+        call.refuse(kStoreManaged);
+        return;
+    }
     if (membership::canRefund(row, nowMillis())) {
-        call.cloud.db.execute("UPDATE memberships SET status = 'inactive', plan = 'none', refund_status = 'refunded',"
-                              " cancel_at_period_end = 0, period_ends_at = ? WHERE user_id = ?",
-                              {isoNow(), call.caller.userId});
+        db.transaction([&] {
+            db.execute("UPDATE memberships SET status = 'inactive', plan = 'none', refund_status = 'refunded',"
+                       " cancel_at_period_end = 0, period_ends_at = ? WHERE user_id = ?",
+                       {isoNow(), userId});
+            db.execute("DELETE FROM refund_offers WHERE user_id = ?", {userId});
+        });
         call.succeed({{"action", "refunded"}, {"message", "결제가 취소되고 환불이 접수되었습니다."}});
         return;
     }
-    call.cloud.db.execute("UPDATE memberships SET cancel_at_period_end = 1 WHERE user_id = ?", {call.caller.userId});
+    if (membership::refundWasOffered(db, userId)) {
+        call.refuse("환불 가능 기간이 지났거나 결제 후 사용 이력이 있어 환불할 수 없습니다. "
+                    "맴버쉽 해제로 다음 결제일에 해지할 수 있습니다.");
+        return;
+    }
+    db.execute("UPDATE memberships SET cancel_at_period_end = 1 WHERE user_id = ?", {userId});
     call.succeed({{"action", "cancel_scheduled"}, {"message", "다음 결제일에 맴버쉽이 해지됩니다."}});
 }
 
@@ -136,6 +161,10 @@ void stripeResume(const FunctionCall &call)
     if (!call.requireUser())
         return;
     const auto row = membership::current(call.cloud.db, call.caller.userId);
+    if (membership::isStoreManaged(row)) {
+        call.refuse(kStoreManaged);
+        return;
+    }
     if (!membership::isActive(row) || row.integer("cancel_at_period_end") == 0) {
         call.refuse("다시 갱신할 맴버쉽이 없습니다.");
         return;

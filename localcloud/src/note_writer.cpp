@@ -1,31 +1,44 @@
 #include "note_writer.h"
 
+#include "text_parts.h"
+
 #include <algorithm>
-#include <array>
+#include <map>
 #include <set>
-#include <string_view>
 
 namespace localcloud {
 namespace {
 
-constexpr std::size_t kMaxDecisions = 6;
+using textparts::sentences;
+using textparts::trim;
+
+constexpr std::size_t kMaxPoints = 6;
 constexpr std::size_t kMaxThemes = 5;
+constexpr std::size_t kSummaryThemes = 3;
+constexpr std::size_t kMaxLeads = 4;
 constexpr std::size_t kMaxBranches = 5;
 constexpr std::size_t kMaxBranchItems = 4;
 
 struct Mode {
     const char *name;
-    const char *label;
-    std::vector<const char *> cues;   // phrases that mark a sentence worth listing
+    const char *label;         // the mode as the application names it
+    const char *titleWord;     // what a note of this mode is called after its period
+    const char *pointsBranch;  // the mind-map branch holding the mode's points
+    std::vector<const char *> blockCues;     // summary blocks titled so are points as a whole
+    std::vector<const char *> sentenceCues;  // phrases that make any other sentence a point
 };
 
 const std::vector<Mode> &modes()
 {
     static const std::vector<Mode> all = {
-        {"digest", "다이제스트", {}},
-        {"meeting", "회의 정리", {"결정", "하기로", "합의", "정했", "확정"}},
-        {"customer", "고객 대화 정리", {"요청", "문의", "불편", "원하", "고객"}},
-        {"tasks", "할 일 정리", {"까지", "해야", "준비", "맡", "확인", "보내"}},
+        {"digest", "종합 정리", "종합 정리", "핵심 내용", {"결정", "할 일", "후속", "우선순위"},
+         {"결정", "하기로", "합의", "확정", "해야"}},
+        {"meeting", "회의록", "회의록", "결정 사항", {"결정", "합의", "우선순위"},
+         {"결정", "하기로", "합의", "정했", "확정", "죠."}},
+        {"customer", "고객 니즈", "고객 니즈", "고객 요청", {"고객", "요구", "요청", "니즈", "불편"},
+         {"불편", "원하", "원해", "원합", "어려", "어렵", "좋겠", "요청", "문의"}},
+        {"tasks", "할 일 추출", "할 일", "할 일", {"할 일", "후속", "일정", "조치"},
+         {"해야", "까지", "준비", "맡아", "겠습니다"}},
     };
     return all;
 }
@@ -38,12 +51,25 @@ const Mode &modeNamed(const std::string &name)
     return modes().front();
 }
 
-std::string periodLabel(const std::string &period)
+// How the note's title and its first sentence name the period.
+struct Period {
+    const char *name;
+    const char *title;
+    const char *phrase;
+};
+
+const Period &periodNamed(const std::string &name)
 {
-    if (period == "today") return "오늘";
-    if (period == "week") return "이번 주";
-    if (period == "month") return "이번 달";
-    return "선택 기간";
+    static const Period all[] = {
+        {"today", "오늘", "오늘"},
+        {"week", "이번 주", "이번 주"},
+        {"month", "이번 달", "이번 달"},
+        {"custom", "선택 기간", "선택한 기간의"},
+    };
+    for (const auto &period : all)
+        if (name == period.name)
+            return period;
+    return all[3];
 }
 
 std::string textOf(const Json &object, const char *key)
@@ -52,64 +78,174 @@ std::string textOf(const Json &object, const char *key)
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string trim(std::string_view text)
+std::vector<Json> objects(const Json &list)
 {
-    const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos)
-        return {};
-    return std::string(text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1));
-}
-
-// Sentences end at ".", "?" or "!" followed by white space or the end.
-std::vector<std::string> sentences(const std::string &text)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if ((c == '.' || c == '?' || c == '!') && (i + 1 == text.size() || text[i + 1] == ' ' || text[i + 1] == '\n')) {
-            if (auto sentence = trim(std::string_view(text).substr(start, i + 1 - start)); !sentence.empty())
-                out.push_back(std::move(sentence));
-            start = i + 1;
-        }
-    }
-    if (auto rest = trim(std::string_view(text).substr(std::min(start, text.size()))); !rest.empty())
-        out.push_back(std::move(rest));
+    std::vector<Json> out;
+    if (list.is_array())
+        for (const auto &item : list)
+            if (item.is_object())
+                out.push_back(item);
     return out;
 }
 
-std::string stripExtension(const std::string &fileName)
+std::string displayName(const std::string &fileName)
 {
     const auto dot = fileName.rfind('.');
     return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
-// What a recording says first: its first summary sentence, else its first transcript line.
+bool containsAny(const std::string &text, const std::vector<const char *> &cues)
+{
+    return std::any_of(cues.begin(), cues.end(), [&](const char *cue) { return text.find(cue) != std::string::npos; });
+}
+
+// A sentence that can stand in a note: not a question, not a greeting.
+bool isStatement(const std::string &sentence)
+{
+    return !sentence.empty() && sentence.back() != '?' && !textparts::isPleasantry(sentence);
+}
+
+std::vector<std::string> transcriptSentences(const NoteSource &source)
+{
+    std::vector<std::string> out;
+    for (const auto &segment : objects(source.transcriptSegments))
+        for (auto &sentence : sentences(textOf(segment, "text")))
+            out.push_back(std::move(sentence));
+    return out;
+}
+
+std::string allText(const NoteSource &source)
+{
+    std::string text;
+    for (const auto &segment : objects(source.transcriptSegments))
+        text += textOf(segment, "text") + "\n";
+    for (const auto &block : objects(source.summaryBlocks))
+        text += textOf(block, "text") + "\n";
+    return text;
+}
+
+// What a recording says first: its first summary statement, else its first spoken one.
 std::string leadSentence(const NoteSource &source)
 {
-    for (const auto &block : source.summaryBlocks)
-        if (const auto found = sentences(textOf(block, "text")); !found.empty())
-            return found.front();
-    for (const auto &segment : source.transcriptSegments)
-        if (const auto found = sentences(textOf(segment, "text")); !found.empty())
-            return found.front();
+    for (const auto &block : objects(source.summaryBlocks))
+        for (const auto &sentence : sentences(textOf(block, "text")))
+            if (isStatement(sentence))
+                return sentence;
+    for (const auto &sentence : transcriptSentences(source))
+        if (isStatement(sentence))
+            return sentence;
     return {};
 }
 
-std::vector<std::string> cuedSentences(const std::vector<NoteSource> &sources, const Mode &mode)
+// The sentences of one recording that the mode lists: from its summary when that has any,
+// else from what was said.
+std::vector<std::string> pointsOf(const NoteSource &source, const Mode &mode)
 {
-    std::vector<std::string> found;
-    if (mode.cues.empty())
-        return found;
+    std::vector<std::string> points;
+    for (const auto &block : objects(source.summaryBlocks)) {
+        const bool wholeBlock = containsAny(textOf(block, "title"), mode.blockCues);
+        for (const auto &sentence : sentences(textOf(block, "text")))
+            if (isStatement(sentence) && (wholeBlock || containsAny(sentence, mode.sentenceCues)))
+                points.push_back(sentence);
+    }
+    if (points.empty())
+        for (const auto &sentence : transcriptSentences(source))
+            if (isStatement(sentence) && containsAny(sentence, mode.sentenceCues))
+                points.push_back(sentence);
+    return points;
+}
+
+// Takes the recordings' points in turns, so that one long recording does not crowd out
+// the others; repeated sentences count once.
+std::vector<std::string> interleave(const std::vector<std::vector<std::string>> &lists, std::size_t limit)
+{
+    std::vector<std::string> out;
+    for (std::size_t round = 0; out.size() < limit; ++round) {
+        bool any = false;
+        for (const auto &list : lists) {
+            if (round >= list.size())
+                continue;
+            any = true;
+            if (out.size() < limit && std::find(out.begin(), out.end(), list[round]) == out.end())
+                out.push_back(list[round]);
+        }
+        if (!any)
+            break;
+    }
+    return out;
+}
+
+// Words ranked by how many recordings use them, then how often, then where they first
+// appear.
+std::vector<std::string> rankedWords(const std::vector<std::string> &texts, std::size_t limit)
+{
+    struct Score {
+        std::size_t sources = 0;
+        std::size_t count = 0;
+        std::size_t first = 0;
+    };
+    std::map<std::string, Score> scores;
+    std::size_t position = 0;
+    for (const auto &text : texts) {
+        std::set<std::string> seenHere;
+        for (const auto &word : textparts::contentWords(text)) {
+            auto [it, added] = scores.try_emplace(word, Score{0, 0, position});
+            ++position;
+            ++it->second.count;
+            if (seenHere.insert(word).second)
+                ++it->second.sources;
+        }
+    }
+    std::vector<std::pair<std::string, Score>> ranked(scores.begin(), scores.end());
+    std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
+        if (a.second.sources != b.second.sources)
+            return a.second.sources > b.second.sources;
+        if (a.second.count != b.second.count)
+            return a.second.count > b.second.count;
+        return a.second.first < b.second.first;
+    });
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < ranked.size() && i < limit; ++i)
+        out.push_back(ranked[i].first);
+    return out;
+}
+
+std::string joined(const std::vector<std::string> &items, std::size_t limit, const char *separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size() && i < limit; ++i)
+        out += (i == 0 ? "" : separator) + items[i];
+    return out;
+}
+
+Json firstItems(const std::vector<std::string> &items, std::size_t limit)
+{
+    Json out = Json::array();
+    for (std::size_t i = 0; i < items.size() && i < limit; ++i) {
+        std::string item = items[i];
+        if (!item.empty() && item.back() == '.')
+            item.pop_back();
+        out.push_back(item);
+    }
+    return out;
+}
+
+std::string summaryText(const std::vector<NoteSource> &sources, const Mode &mode, const Period &period,
+                        const std::vector<std::string> &themes)
+{
+    std::string summary = std::string(period.phrase) + " 녹음 " + std::to_string(sources.size()) + "개를 " + mode.label
+        + " 관점에서 정리했습니다.";
+    if (!themes.empty())
+        summary += " 주요 주제는 " + joined(themes, kSummaryThemes, ", ") + "입니다.";
+    std::size_t leads = 0;
     for (const auto &source : sources)
-        for (const auto &segment : source.transcriptSegments)
-            for (const auto &sentence : sentences(textOf(segment, "text")))
-                if (found.size() < kMaxDecisions
-                    && std::any_of(mode.cues.begin(), mode.cues.end(),
-                                   [&](const char *cue) { return sentence.find(cue) != std::string::npos; })
-                    && std::find(found.begin(), found.end(), sentence) == found.end())
-                    found.push_back(sentence);
-    return found;
+        if (const std::string lead = leadSentence(source); !lead.empty() && leads < kMaxLeads) {
+            summary += " " + lead;
+            ++leads;
+        }
+    if (sources.size() > kMaxLeads)
+        summary += " 그 밖에 녹음 " + std::to_string(sources.size() - kMaxLeads) + "개의 내용도 함께 반영했습니다.";
+    return summary;
 }
 
 } // namespace
@@ -124,52 +260,45 @@ bool isNotePeriod(const std::string &period)
     return period == "today" || period == "week" || period == "month" || period == "custom";
 }
 
-Json writeNote(const std::vector<NoteSource> &sources, const std::string &modeName, const std::string &period)
+Json writeNote(const std::vector<NoteSource> &sources, const std::string &modeName, const std::string &periodName)
 {
     const Mode &mode = modeNamed(modeName);
-    const std::string title = periodLabel(period) + " " + mode.label;
+    const Period &period = periodNamed(periodName);
+    const std::string title = std::string(period.title) + " " + mode.titleWord;
 
-    std::string summary = std::to_string(sources.size()) + "개 녹음을 " + mode.label + " 관점에서 정리했습니다.";
-    std::vector<std::string> leads;
-    for (const auto &source : sources)
-        if (auto lead = leadSentence(source); !lead.empty()) {
-            summary += " " + lead;
-            leads.push_back(std::move(lead));
-        }
-
-    Json themes = Json::array();
-    std::set<std::string> seen;
-    for (const auto &source : sources)
-        for (const auto &block : source.summaryBlocks)
-            if (const std::string theme = trim(textOf(block, "title"));
-                !theme.empty() && themes.size() < kMaxThemes && seen.insert(theme).second)
-                themes.push_back(theme);
-    if (themes.empty())
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::string>> pointLists;
+    for (const auto &source : sources) {
+        texts.push_back(allText(source));
+        pointLists.push_back(pointsOf(source, mode));
+    }
+    const std::vector<std::string> themes = rankedWords(texts, kMaxThemes);
+    std::vector<std::string> points = interleave(pointLists, kMaxPoints);
+    const bool cued = !points.empty();
+    if (!cued)
         for (const auto &source : sources)
-            if (themes.size() < kMaxThemes)
-                themes.push_back(stripExtension(source.fileName));
+            if (const std::string lead = leadSentence(source); !lead.empty() && points.size() < kMaxPoints)
+                points.push_back(lead);
 
-    std::vector<std::string> decisionLines = cuedSentences(sources, mode);
-    if (decisionLines.empty())
-        decisionLines.assign(leads.begin(), leads.begin() + static_cast<long>(std::min(leads.size(), kMaxDecisions)));
     std::string decisions;
-    for (const auto &line : decisionLines)
-        decisions += (decisions.empty() ? "- " : "\n- ") + line;
+    for (const auto &point : points)
+        decisions += (decisions.empty() ? "- " : "\n- ") + point;
 
     Json branches = Json::array();
-    for (const auto &source : sources) {
-        if (branches.size() == kMaxBranches)
-            break;
-        Json items = Json::array();
-        for (const auto &block : source.summaryBlocks)
-            if (const std::string item = trim(textOf(block, "title")); !item.empty() && items.size() < kMaxBranchItems)
-                items.push_back(item);
-        branches.push_back({{"title", stripExtension(source.fileName)}, {"items", items}});
-    }
+    if (cued)
+        branches.push_back({{"title", mode.pointsBranch}, {"items", firstItems(points, kMaxBranchItems)}});
+    if (!themes.empty())
+        branches.push_back({{"title", "주요 주제"}, {"items", firstItems(themes, kMaxBranchItems)}});
+    for (std::size_t i = 0; i < sources.size() && branches.size() < kMaxBranches; ++i)
+        branches.push_back({{"title", displayName(sources[i].fileName)},
+                            {"items", firstItems(rankedWords({texts[i]}, kMaxBranchItems), kMaxBranchItems)}});
 
+    Json themeList = Json::array();
+    for (const auto &theme : themes)
+        themeList.push_back(theme);
     return {{"title", title},
-            {"summary", summary},
-            {"themes", themes},
+            {"summary", summaryText(sources, mode, period, themes)},
+            {"themes", themeList},
             {"decisions", decisions},
             {"mindmap", {{"center", title}, {"branches", branches}}}};
 }

@@ -18,7 +18,9 @@ bool isNoteMode(const std::string &mode);     // digest, meeting, customer, task
 bool isNotePeriod(const std::string &period); // today, week, month, custom
 
 // The note's content ({"title","summary","themes","decisions","mindmap"}), extracted from
-// the sources: the same sources, mode and period always give the same note.
+// the sources' transcripts and summaries: the mode decides which sentences become the
+// note's points, the period names it. The same sources, mode and period always give the
+// same note.
 Json writeNote(const std::vector<NoteSource> &sources, const std::string &mode, const std::string &period);
 
 } // namespace localcloud

@@ -148,6 +148,11 @@ CREATE TABLE IF NOT EXISTS memberships (
   preview_proration INTEGER,
   preview_at INTEGER
 );
+-- Users whose last billing status offered a refund: a cancellation they ask for after the
+-- window has closed is refused rather than turned into a cancellation at period end.
+CREATE TABLE IF NOT EXISTS refund_offers (
+  user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE
+);
 CREATE TABLE IF NOT EXISTS ai_usage (
   user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
   free_total_seconds INTEGER NOT NULL DEFAULT 18000,

@@ -58,6 +58,23 @@ inline QByteArray tokenOf(const Json &session)
     return QByteArray::fromStdString(session["access_token"].get<std::string>());
 }
 
+// Signs up a new account, follows its mailed confirmation link and signs it in; answers
+// its access token.
+inline QByteArray confirmedUserToken(const LocalCloudProcess &cloud, const std::string &email, const std::string &password)
+{
+    const auto created = cloud.request("POST", "/auth/v1/signup", dump({{"email", email}, {"password", password}}),
+                                       clientHeaders(cloud));
+    const Json mails = Json::parse(cloud.outboxFor(QString::fromStdString(email)).toStdString(), nullptr, false);
+    if (created.status != 200 || !mails.is_array() || mails.empty())
+        qFatal("sign-up of %s failed: %d %s", email.c_str(), created.status, created.body.constData());
+    const std::string link = mails.back()["link"];
+    cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())));
+    const auto signedIn = passwordGrant(cloud, email, password);
+    if (signedIn.status != 200)
+        qFatal("sign-in of %s failed: %d %s", email.c_str(), signedIn.status, signedIn.body.constData());
+    return tokenOf(bodyJson(signedIn));
+}
+
 inline QByteArray base64Url(const QByteArray &data)
 {
     return data.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);

@@ -5,24 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "cloud_test_util.h"
+#include "demo_fixture.h"
 
 namespace {
 
 const char *kWithResult = "11111111-1111-4111-8111-111111111111";
 const char *kProcessing = "22222222-2222-4222-8222-222222222222";
 const char *kNote = "33333333-3333-4333-8333-333333333333";
-
-QByteArray wavBytes(int samples)
-{
-    QByteArray data(samples * 2, '\0');
-    QByteArray out = "RIFF";
-    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
-    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    out += le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(16000) + le32(32000) + le16(2)
-        + le16(16) + "data" + le32(data.size()) + data;
-    return out;
-}
 
 Json demoFolder()
 {
@@ -87,12 +76,7 @@ private slots:
         QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
         const Json session = demoSession(*cloud);
         demoToken = tokenOf(session);
-        const auto created = cloud->request(
-            "POST", "/auth/v1/signup", R"({"email":"stranger@corvanta.test","password":"stranger-pass1!"})", clientHeaders(*cloud));
-        QCOMPARE(created.status, 200);
-        const Json mails = Json::parse(cloud->outboxFor("stranger@corvanta.test").toStdString());
-        cloud->request("GET", QString::fromStdString(mails.back()["link"].get<std::string>().substr(cloud->baseUrl().size())));
-        strangerToken = tokenOf(bodyJson(passwordGrant(*cloud, "stranger@corvanta.test", "stranger-pass1!")));
+        strangerToken = confirmedUserToken(*cloud, "stranger@corvanta.test", "stranger-pass1!");
     }
 
     void init()
@@ -225,15 +209,16 @@ private slots:
         JCOMPARE(first["data"]["note"], second["data"]["note"]);
         QVERIFY(first["data"]["noteId"] != second["data"]["noteId"]);
         const Json &note = first["data"]["note"];
-        JCOMPARE(note["title"], "이번 주 회의 정리");
-        // Meeting notes list what was decided.
-        JCOMPARE(note["decisions"], "- 출시 일정은 다음 주 금요일로 결정했습니다.");
-        JCOMPARE(note["mindmap"]["branches"][0]["title"], "주간 회의");
+        JCOMPARE(note["title"], "이번 주 회의록");
+        // Meeting notes list what was decided, from the summary when it says so.
+        JCOMPARE(note["decisions"], "- 출시 일정을 정했습니다.");
+        JCOMPARE(note["mindmap"]["branches"][0]["title"], "결정 사항");
+        JCOMPARE(note["mindmap"]["branches"].back()["title"], "주간 회의");
         QCOMPARE(upload({{"action", "list_ai_notes"}})["data"]["notes"].size(), 3u);
 
         const Json tasks = upload({{"action", "generate_ai_note"}, {"recordingIds", Json::array({kWithResult})},
                                    {"period", "today"}, {"mode", "tasks"}});
-        JCOMPARE(tasks["data"]["note"]["decisions"], "- 테스트 보고서는 수요일까지 보내야 합니다.");
+        JCOMPARE(tasks["data"]["note"]["decisions"], "- 보고서를 준비합니다.");
 
         for (const std::string &id : {first["data"]["noteId"].get<std::string>(), second["data"]["noteId"].get<std::string>(),
                                      tasks["data"]["noteId"].get<std::string>()})

@@ -1,0 +1,225 @@
+// The public page behind a share link's address. What it shows follows the link's scope:
+//   recording  "summary": the summary blocks; "transcript_summary": plus the transcript;
+//              "full": plus the audio and the mind map.
+//   AI note    "summary": summary, themes and decisions; "transcript_summary": plus the
+//              transcripts of the recordings it was made from; "full": plus its mind map.
+// Everything that came from a user (titles, transcripts, notes) is escaped.
+
+#include "share_links.h"
+
+#include "clock.h"
+#include "cloud.h"
+#include "http.h"
+#include "recording_actions.h"
+#include "signed_urls.h"
+#include "text_parts.h"
+
+#include <regex>
+
+namespace localcloud {
+namespace {
+
+constexpr std::int64_t kPageAudioLifetimeSeconds = 3600;
+
+using http::htmlEscape;
+
+bool includesTranscript(const std::string &scope)
+{
+    return scope == "transcript_summary" || scope == "full";
+}
+
+std::string textValue(const Json &object, const char *key)
+{
+    const auto it = object.is_object() ? object.find(key) : object.end();
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// One paragraph per non-empty line.
+std::string paragraphs(const std::string &text)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto newline = text.find('\n', start);
+        const std::string line = text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        if (!textparts::trim(line).empty())
+            out += "<p>" + htmlEscape(line) + "</p>";
+        if (newline == std::string::npos)
+            break;
+        start = newline + 1;
+    }
+    return out;
+}
+
+std::string clockText(const Json &ms)
+{
+    const std::int64_t seconds = ms.is_number_integer() ? std::max<std::int64_t>(0, ms.get<std::int64_t>()) / 1000 : 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+    return buf;
+}
+
+// The title as the application shows it: without one trailing audio extension.
+std::string displayTitle(const std::string &title)
+{
+    static const std::regex extension(R"(\.(mp3|m4a|wav)$)", std::regex::icase);
+    return std::regex_replace(title, extension, "");
+}
+
+std::string summaryHtml(const Json &ai)
+{
+    std::string html = "<h2>요약</h2>";
+    for (const auto &block : ai["summaryBlocks"])
+        html += "<h3>" + htmlEscape(textValue(block, "title")) + "</h3>" + paragraphs(textValue(block, "text"));
+    return html;
+}
+
+std::string transcriptHtml(const Json &ai)
+{
+    std::string html;
+    for (const auto &segment : ai["transcriptSegments"])
+        html += "<p class=\"line\"><b>" + htmlEscape(textValue(segment, "speaker")) + "</b> <span>"
+            + clockText(segment.is_object() ? segment.value("startMs", Json()) : Json()) + "</span> "
+            + htmlEscape(textValue(segment, "text")) + "</p>";
+    return html;
+}
+
+// The link owner's active recording and its finished AI result (null when it has none).
+std::optional<std::pair<Database::Row, Json>> ownedRecording(Cloud &cloud, const std::string &userId,
+                                                             const std::string &recordingId)
+{
+    const auto recording = cloud.db.queryOne(
+        "SELECT * FROM cloud_recording_objects WHERE id = ? AND user_id = ? AND status = 'active'", {recordingId, userId});
+    if (!recording)
+        return std::nullopt;
+    const auto result = cloud.db.queryOne("SELECT * FROM cloud_recording_ai_results WHERE recording_id = ?", {recordingId});
+    return std::make_pair(*recording, result ? aiResultJson(*result) : Json());
+}
+
+std::string recordingBody(Cloud &cloud, const Database::Row &link)
+{
+    const auto found = ownedRecording(cloud, link.text("user_id"), link.text("source_id"));
+    if (!found)
+        return "<p>공유된 녹음을 찾을 수 없습니다.</p>";
+    const auto &[recording, ai] = *found;
+    const std::string scope = link.text("share_scope");
+    std::string html;
+    if (scope == "full" && !recording.isNull("storage_file"))
+        html += "<h2>음성</h2><audio controls preload=\"none\" src=\""
+            + htmlEscape(signObjectUrl(cloud, recordingObjectPath(recording), kPageAudioLifetimeSeconds)) + "\"></audio>";
+    if (ai.is_null())
+        return html + "<p>AI 결과가 아직 없습니다.</p>";
+    html += summaryHtml(ai);
+    if (includesTranscript(scope))
+        html += "<h2>전사</h2>" + transcriptHtml(ai);
+    if (scope == "full" && ai["mindmapImageBase64"].is_string())
+        html += "<h2>마인드맵</h2><img alt=\"마인드맵\" src=\"" + htmlEscape(ai["mindmapImageBase64"].get<std::string>())
+            + "\">";
+    return html;
+}
+
+std::string sourceTranscriptsHtml(Cloud &cloud, const std::string &userId, const std::string &sourceIdsText)
+{
+    const Json ids = Json::parse(sourceIdsText, nullptr, false);
+    std::string html;
+    if (ids.is_array())
+        for (const auto &id : ids) {
+            const auto found = id.is_string() ? ownedRecording(cloud, userId, id.get<std::string>()) : std::nullopt;
+            if (found && !found->second.is_null())
+                html += "<h3>" + htmlEscape(displayTitle(found->first.text("file_name"))) + "</h3>"
+                    + transcriptHtml(found->second);
+        }
+    return html.empty() ? std::string() : "<h2>전사</h2>" + html;
+}
+
+std::string mindMapHtml(const Json &mindmap)
+{
+    std::string html = "<h2>마인드맵</h2><p><b>" + htmlEscape(textValue(mindmap, "center")) + "</b></p><ul>";
+    for (const auto &branch : mindmap.value("branches", Json::array())) {
+        if (!branch.is_object())
+            continue;
+        html += "<li>" + htmlEscape(textValue(branch, "title")) + "<ul>";
+        for (const auto &item : branch.value("items", Json::array()))
+            if (item.is_string())
+                html += "<li>" + htmlEscape(item.get<std::string>()) + "</li>";
+        html += "</ul></li>";
+    }
+    return html + "</ul>";
+}
+
+std::string noteBody(Cloud &cloud, const Database::Row &link)
+{
+    const auto row = cloud.db.queryOne("SELECT note, source_ids FROM ai_notes WHERE id = ? AND user_id = ?",
+                                       {link.text("source_id"), link.text("user_id")});
+    const Json note = row ? Json::parse(row->text("note"), nullptr, false) : Json();
+    if (!note.is_object())
+        return "<p>공유된 AI 노트를 찾을 수 없습니다.</p>";
+    const std::string scope = link.text("share_scope");
+    std::string html = "<h2>종합 요약</h2>" + paragraphs(textValue(note, "summary"));
+    const Json themes = note.value("themes", Json::array());
+    if (themes.is_array() && !themes.empty()) {
+        html += "<h2>반복해서 나온 주제</h2><ul>";
+        for (const auto &theme : themes)
+            if (theme.is_string())
+                html += "<li>" + htmlEscape(theme.get<std::string>()) + "</li>";
+        html += "</ul>";
+    }
+    if (const std::string decisions = textValue(note, "decisions"); !textparts::trim(decisions).empty())
+        html += "<h2>결정사항</h2>" + paragraphs(decisions);
+    if (includesTranscript(scope))
+        html += sourceTranscriptsHtml(cloud, link.text("user_id"), row->text("source_ids"));
+    if (scope == "full" && note.contains("mindmap") && note["mindmap"].is_object())
+        html += mindMapHtml(note["mindmap"]);
+    return html;
+}
+
+std::string page(const std::string &title, const std::string &body)
+{
+    return "<!doctype html><html lang=\"ko\"><head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>"
+        + htmlEscape(title)
+        + " · CORVANTA AI 공유</title><style>body{font-family:sans-serif;background:#E9EDF2;margin:0;padding:40px}"
+          "main{background:#fff;border-radius:18px;padding:32px;max-width:760px;margin:auto}"
+          "h1{color:#222831}h2{color:#14B8A6;font-size:16px;margin-top:28px}h3{color:#222831;font-size:15px}"
+          "p,li{color:#39404C;line-height:1.6}.line span{color:#8A909A;font-size:12px}img{max-width:100%}"
+          "audio{width:100%}</style></head><body><main><h1>"
+        + htmlEscape(title) + "</h1>" + body + "</main></body></html>";
+}
+
+void answer(httplib::Response &res, int status, const std::string &html)
+{
+    // Revocation and expiry must show at the next visit, so no copy may be kept.
+    res.set_header("Cache-Control", "no-store");
+    http::sendHtml(res, status, html);
+}
+
+void showSharePage(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
+{
+    const auto link = cloud.db.queryOne("SELECT * FROM share_links WHERE slug = ?", {std::string(req.matches[1])});
+    if (!link) {
+        answer(res, 404, page("링크를 찾을 수 없습니다", "<p>주소를 다시 확인해주세요.</p>"));
+        return;
+    }
+    if (link->text("status") == "revoked") {
+        answer(res, 410, page("공유가 중지된 링크입니다", "<p>공유한 사람이 이 링크의 공유를 중지했습니다.</p>"));
+        return;
+    }
+    // The application counts a link as expired only after its expiry instant.
+    const auto expires = millisFromIso(link->text("expires_at"));
+    if (expires && *expires < nowMillis()) {
+        answer(res, 410, page("만료된 링크입니다", "<p>공유 기간이 끝났습니다. 공유한 사람에게 새 링크를 요청해주세요.</p>"));
+        return;
+    }
+    const std::string body = link->text("source_type") == "ai_note" ? noteBody(cloud, *link) : recordingBody(cloud, *link);
+    answer(res, 200, page(displayTitle(link->text("title")), body));
+}
+
+} // namespace
+
+void registerSharePageRoutes(httplib::Server &server, Cloud &cloud)
+{
+    server.Get(R"(/s/([0-9A-Za-z_-]{1,64}))",
+               [&cloud](const httplib::Request &req, httplib::Response &res) { showSharePage(req, res, cloud); });
+}
+
+} // namespace localcloud
