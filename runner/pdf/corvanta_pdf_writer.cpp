@@ -119,29 +119,43 @@ void buildText(QTextDocument &document, const QString &title, const QList<PdfSec
     }
 }
 
-// The pages up to the one holding the last line: spacing after the last paragraph never opens a
-// page of its own, and every laid-out line lands on a drawn page.
-int textPageCount(const QTextDocument &document)
+// One laid-out line and where its paragraph starts on the text's continuous strip.
+struct PlacedLine {
+    QTextLine line;
+    QPointF paragraphOrigin;
+};
+using TextPages = QList<QList<PlacedLine>>;
+
+// The layout paginates the strip into slices of one text area, never splitting a line; each line
+// goes to the page its top falls on. Pages end with the last visible line, so spacing after the
+// final paragraph never opens a blank page, and no line is left without a page.
+TextPages paginate(const QTextDocument &document)
 {
     document.documentLayout()->documentSize(); // finishes the layout
-    const QTextLayout *lines = document.lastBlock().layout();
-    if (!lines || lines->lineCount() == 0)
-        return 1;
-    const qreal lastLineTop = lines->position().y() + lines->lineAt(lines->lineCount() - 1).y();
-    return qMax(1, qFloor((lastLineTop + device(0.5)) / device(textHeight)) + 1);
+    TextPages pages(1);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (block.text().isEmpty() || !lines)
+            continue; // an empty paragraph shows nothing; only its height counts
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const qreal top = lines->position().y() + line.y();
+            const int page = qFloor((top + device(0.5)) / device(textHeight));
+            if (page >= pages.size())
+                pages.resize(page + 1);
+            pages[page].append({line, lines->position()});
+        }
+    }
+    return pages;
 }
 
-void drawTextPage(QPainter &painter, const QTextDocument &document, int pageIndex)
+void drawTextPage(QPainter &painter, const QList<PlacedLine> &lines, int pageIndex)
 {
     painter.fillRect(device(QRectF(0, 0, pageWidth, pageHeight)), Qt::white);
     painter.save();
-    const qreal sliceTop = pageIndex * textHeight;
-    painter.translate(device(pageMargin), device(pageMargin - sliceTop));
-    // Lines never straddle a page boundary, so a clip kept just inside the slice selects exactly
-    // this page's lines (a line touching the boundary belongs to the neighbouring page).
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = device(QRectF(-pageMargin, sliceTop + 0.01, pageWidth, textHeight - 0.02));
-    document.documentLayout()->draw(&painter, context);
+    painter.translate(device(pageMargin), device(pageMargin - pageIndex * textHeight));
+    for (const PlacedLine &placed : lines)
+        placed.line.draw(&painter, placed.paragraphOrigin);
     painter.restore();
 
     painter.setFont(runFont(footerRun));
@@ -191,17 +205,17 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
     document.setDocumentMargin(0);
     document.setPageSize(QSizeF(device(textWidth), device(textHeight)));
     buildText(document, title, sections);
-    const int textPages = textPageCount(document);
+    const TextPages textPages = paginate(document);
 
     QPainter painter;
     if (!painter.begin(&writer)) {
         qCWarning(lcPdf) << "cannot start the document: the PDF painter refused the file";
         return contextFailure;
     }
-    for (int page = 0; page < textPages; ++page) {
+    for (int page = 0; page < textPages.size(); ++page) {
         if (page > 0)
             writer.newPage();
-        drawTextPage(painter, document, page);
+        drawTextPage(painter, textPages[page], page);
     }
     for (const PdfSection &section : sections) {
         if (!section.image || section.image->trimmed().isEmpty())
