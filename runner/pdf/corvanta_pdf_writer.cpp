@@ -106,6 +106,7 @@ void appendRun(QTextCursor &cursor, bool &atStart, const QString &text, const Ru
 void buildText(QTextDocument &document, const QString &title, const QList<PdfSection> &sections)
 {
     QTextCursor cursor(&document);
+    cursor.beginEditBlock(); // one layout at the end, not one per paragraph
     bool atStart = true;
     appendRun(cursor, atStart, title + QLatin1String("\n\n"), titleRun);
     appendRun(cursor, atStart, QStringLiteral("CORVANTA AI\n\n"), brandRun);
@@ -117,6 +118,7 @@ void buildText(QTextDocument &document, const QString &title, const QList<PdfSec
         if (!body.isEmpty())
             appendRun(cursor, atStart, body + QLatin1String("\n\n"), bodyRun);
     }
+    cursor.endEditBlock();
 }
 
 // One laid-out line and where its paragraph starts on the text's continuous strip.

@@ -9,6 +9,7 @@ QString sanitizePdfFileName(const QString &proposedName)
     for (QChar &c : name) {
         switch (c.unicode()) {
         case '/': case '\\': case '?': case '%': case '*': case '|': case '"': case '<': case '>': case ':':
+        case '\0': // the system would end the name there and write to a shorter, perhaps existing, one
             c = QLatin1Char('_');
             break;
         default:

@@ -4,8 +4,8 @@
 #include <QString>
 
 // A file name that is safe on the Desktop: "CORVANTA AI" for a blank name, the ten characters that
-// other systems forbid in names replaced by "_", outer white space removed, ".pdf" appended unless
-// the name already ends so (in any letter case).
+// other systems forbid in names and the NUL character replaced by "_", outer white space removed,
+// ".pdf" appended unless the name already ends so (in any letter case).
 QString sanitizePdfFileName(const QString &proposedName);
 
 // The first free path in folder for name: the name itself, else "stem 2.ext", "stem 3.ext", ...

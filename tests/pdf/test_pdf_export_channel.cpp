@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -115,6 +116,8 @@ private slots:
         QTest::newRow("other ending") << "notes.txt" << "notes.txt.pdf";
         QTest::newRow("outer spaces around a replaced character") << "  a?b  " << "a_b.pdf";
         QTest::newRow("parent folder cannot be reached") << "../../escape" << ".._.._escape.pdf";
+        QTest::newRow("NUL cannot shorten the name to an existing file's")
+            << QStringLiteral("회의록") + QChar(0) + QStringLiteral("초안") << "회의록_초안.pdf";
     }
     void savesOnTheDesktopUnderTheCleanedName()
     {
@@ -124,6 +127,12 @@ private slots:
                                                              {section("요약", "첫 번째 줄입니다.\n두 번째 줄입니다.")})));
         QCOMPARE(path, desktop() + '/' + fileName);
         QCOMPARE(entriesOf(desktop()), QStringList{fileName});
+        // Readable as any file the user saves (not only by its owner, as a temporary file would be).
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat written{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &written), 0);
+        QCOMPARE(written.st_mode & 0777, 0666 & ~mask);
         QCOMPARE(poppler::pageCount(path), 1);
         QCOMPARE(poppler::folded(poppler::pageTexts(path).value(0)),
                  QStringLiteral("회의록 CORVANTA AI 요약 첫 번째 줄입니다. 두 번째 줄입니다. CORVANTA AI · 1"));
@@ -289,6 +298,15 @@ private slots:
         QCOMPARE(reply.error.message, std::string("PDF를 저장하지 못했습니다."));
         QVERIFY(!textOf(reply.error.details).isEmpty());
         QCOMPARE(QFileInfo(desktop()).size(), qint64(12)); // untouched
+    }
+
+    void nameLongerThanTheSystemAllowsIsSaveFailed()
+    {
+        const MethodReply reply = save(savePdfArguments("제목", QString(200, QChar(0xD68C)).toStdString())); // 600 bytes
+        QCOMPARE(reply.kind, MethodReply::Kind::Error);
+        QCOMPARE(reply.error.code, std::string("pdf_save_failed"));
+        QVERIFY(!textOf(reply.error.details).isEmpty()); // the system's reason
+        QCOMPARE(entriesOf(desktop()), QStringList{});
     }
 
     void readOnlyDesktopFolderLeavesNoFile()

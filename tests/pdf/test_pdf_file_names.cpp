@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("inner line break kept") << "a\nb" << "a\nb.pdf";
         QTest::newRow("outer line breaks removed") << "\n 요약 \n" << "요약.pdf";
         QTest::newRow("only forbidden characters") << "///" << "___.pdf";
+        QTest::newRow("NUL cannot cut the name short") << QStringLiteral("notes") + QChar(0) + QStringLiteral("x") << "notes_x.pdf";
         QTest::newRow("parent folder name") << ".." << "...pdf";
         QTest::newRow(".pdf is a whole ending, not pdf alone") << "mypdf" << "mypdf.pdf";
     }
