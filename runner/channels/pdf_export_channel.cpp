@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "channel_args.h"
@@ -81,7 +82,8 @@ std::optional<QString> prepareDesktopFolder(const MethodResult &result)
 // without this two quick exports of one name would both pick it.
 using ReservedPaths = std::shared_ptr<QSet<QString>>;
 
-void savePdf(const Value &arguments, const MethodResult &result, QObject *owner, const ReservedPaths &reserved)
+void savePdf(const Value &arguments, const MethodResult &result, QObject *owner, QThreadPool *writers,
+             const ReservedPaths &reserved)
 {
     std::optional<SavePdfRequest> request = readSavePdfRequest(arguments);
     if (!request) {
@@ -105,7 +107,7 @@ void savePdf(const Value &arguments, const MethodResult &result, QObject *owner,
         else
             result.success(Value(path.toStdString()));
     });
-    watcher->setFuture(QtConcurrent::run([path, title = request->title, sections = request->sections] {
+    watcher->setFuture(QtConcurrent::run(writers, [path, title = request->title, sections = request->sections] {
         return writeCorvantaPdf(path, title, sections);
     }));
 }
@@ -122,14 +124,18 @@ PdfSection pdfSectionFromMap(const engine::ValueMap &map)
 
 engine::MethodCallHandler pdfExportChannelHandler(QObject *owner)
 {
-    return [owner = QPointer<QObject>(owner), reserved = std::make_shared<QSet<QString>>()](
+    // Writers draw with the application's fonts, which go with the application object. The pool
+    // goes with the owner (the window, destroyed first) and waits for documents still being
+    // written, so quitting right after an export completes the file instead of crashing.
+    QPointer<QThreadPool> writers = owner ? new QThreadPool(owner) : nullptr;
+    return [owner = QPointer<QObject>(owner), writers, reserved = std::make_shared<QSet<QString>>()](
                const engine::MethodCall &call, const MethodResult &result) {
         if (call.method != "savePdf") {
             result.notImplemented();
             return;
         }
-        if (!owner)
+        if (!owner || !writers)
             return;
-        savePdf(call.arguments, result, owner.data(), reserved);
+        savePdf(call.arguments, result, owner.data(), writers.data(), reserved);
     };
 }

@@ -12,6 +12,6 @@ PdfSection pdfSectionFromMap(const engine::ValueMap &map);
 
 // "savePdf" {"title", "fileName", "sections"}: writes the document under a free name in the
 // Desktop folder and answers the written file's path. The document is laid out and written on a
-// worker thread, so a long one never stalls the window; answers arriving after owner is gone are
-// dropped.
+// worker thread, so a long one never stalls the window. Destroying owner waits for the documents
+// being written and drops their answers.
 engine::MethodCallHandler pdfExportChannelHandler(QObject *owner);

@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 #include "../host/channel_harness.h"
@@ -334,8 +333,22 @@ private slots:
         QCOMPARE(entriesOf(desktop()), QStringList{});
     }
 
-    // The window went away while a document was being written: the file is still completed,
-    // and the late answer is dropped.
+    void quittingWhileWritingCompletesTheDocument()
+    {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home->path());
+        probe.setProcessEnvironment(environment);
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(qEnvironmentVariable("CORVANTA_PDF_QUIT_PROBE"));
+        QVERIFY(probe.waitForFinished(60000));
+        QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0, probe.readAll().constData());
+        QCOMPARE(entriesOf(desktop()), QStringList{"종료 중 저장.pdf"});
+        QVERIFY(poppler::pageCount(desktop() + "/종료 중 저장.pdf") > 100);
+    }
+
+    // The window goes away while a document is being written: the file is still completed, and
+    // the late answer is dropped.
     void ownerGoneBeforeTheAnswer()
     {
         ChannelHarness otherLink;
@@ -347,10 +360,9 @@ private slots:
             .invokeMethod("savePdf", savePdfArguments("제목", "늦은 답"), [&](const MethodReply &r) { reply = r; });
         // The handler makes the Desktop folder before it hands the document to a worker.
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(desktop()); }, 60000));
-        delete shortLived;
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        delete shortLived; // waits for the document being written
         QVERIFY(QFileInfo(desktop() + "/늦은 답.pdf").isFile());
+        QCoreApplication::processEvents();
         QVERIFY(!reply.has_value());
     }
 };
