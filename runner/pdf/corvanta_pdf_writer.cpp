@@ -64,7 +64,7 @@ QFont runFont(const Run &run)
     QFont font(fontFamily);
     font.setPointSizeF(run.size);
     font.setWeight(run.weight);
-    // Hinting would round advances to whole points at 72 dpi and crowd the lines.
+    // Unhinted outlines keep the advances, and so the line breaks, those of the typeface's design.
     font.setHintingPreference(QFont::PreferNoHinting);
     // Shaped Latin text picks Noto's alternate digit glyphs (after a letter, "1" becomes a glyph no
     // character maps to) and the PDF loses those characters for search and copy. Latin needs no
@@ -142,6 +142,7 @@ TextPages paginate(const QTextDocument &document)
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
             const qreal top = lines->position().y() + line.y();
+            // Half a point of tolerance: a line starting exactly on a slice's edge belongs below it.
             const int page = qFloor((top + device(0.5)) / device(textHeight));
             if (page >= pages.size())
                 pages.resize(page + 1);
