@@ -10,6 +10,7 @@
 #include "channels/channel_names.h"
 #include "channels/keychain_bridge.h"
 #include "channels/not_implemented_handler.h"
+#include "channels/pdf_export_channel.h"
 #include "channels/profile_image_channel.h"
 
 MainFlutterWindow::MainFlutterWindow(AppDelegate *delegate)
@@ -56,7 +57,7 @@ void MainFlutterWindow::registerChannels()
     engine::MethodChannel(messenger, channel_names::profileImage).setMethodCallHandler(profileImageChannelHandler(this));
     engine::MethodChannel(messenger, channel_names::appStorage).setMethodCallHandler(appStorageChannelHandler());
     engine::MethodChannel(messenger, channel_names::audioPlayer).setMethodCallHandler(notImplementedHandler());
-    engine::MethodChannel(messenger, channel_names::pdfExport).setMethodCallHandler(notImplementedHandler());
+    engine::MethodChannel(messenger, channel_names::pdfExport).setMethodCallHandler(pdfExportChannelHandler(this));
 }
 
 void MainFlutterWindow::observeAuthCallbacks()

@@ -1,10 +1,11 @@
 #include "app_storage_channel.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include <QDir>
 #include <QStandardPaths>
+
+#include "ensure_folder.h"
 
 AppStorageFolder prepareApplicationSupportDirectory()
 {
@@ -13,13 +14,8 @@ AppStorageFolder prepareApplicationSupportDirectory()
         return {{}, "No data folder is known for this user (neither XDG_DATA_HOME nor HOME is usable)."};
     const std::filesystem::path folder =
         std::filesystem::path(QDir::cleanPath(base).toStdString()) / "CORVANTA AI";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return {{}, error.message()};
-    // A file that already has the folder's name must not pass for the folder.
-    if (!std::filesystem::is_directory(folder, error))
-        return {{}, error ? error.message() : folder.string() + " exists and is not a folder."};
+    if (std::string error = ensureFolder(folder); !error.empty())
+        return {{}, error};
     return {folder.string(), {}};
 }
 
