@@ -67,7 +67,7 @@ Item {
             text: row.required ? "[필수] " : "[선택] "
             color: row.required ? Theme.ink : Theme.mutedText
             font.family: Theme.fontFamily
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             font.weight: 900
         }
 
@@ -79,7 +79,7 @@ Item {
             text: row.label
             color: "#3A4150"
             font.family: Theme.fontFamily
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             font.weight: 700
             wrapMode: Text.Wrap
         }

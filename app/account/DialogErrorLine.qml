@@ -27,7 +27,7 @@ Item {
         text: line.text
         color: Theme.error
         font.family: Theme.fontFamily
-        font.pixelSize: 12.5
+        font.pixelSize: 13
         font.weight: 700
         lineHeightMode: Text.FixedHeight
         lineHeight: Math.round(12.5 * 1.4)

@@ -9,7 +9,7 @@ ToolButton {
     property real glyphSize: 20
     property string tip
     // Drawn mirrored (a back arrow in right-to-left text).
-    property bool mirrored: false
+    property bool mirrorGlyph: false
 
     width: 32
     height: 32
@@ -34,7 +34,7 @@ ToolButton {
         verticalAlignment: Text.AlignVCenter
         transform: Scale {
             origin.x: button.width / 2
-            xScale: button.mirrored ? -1 : 1
+            xScale: button.mirrorGlyph ? -1 : 1
         }
     }
 }

@@ -19,7 +19,7 @@ Item {
         text: line.text
         color: line.tone === "success" ? Theme.success : line.tone === "error" ? Theme.error : Theme.mutedText
         font.family: Theme.fontFamily
-        font.pixelSize: 11.5
+        font.pixelSize: 12
         font.weight: 700
         wrapMode: Text.Wrap
     }

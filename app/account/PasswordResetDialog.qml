@@ -36,7 +36,7 @@ AccountDialogFrame {
             glyph: "\ue2ea"
             glyphSize: 17
             tip: "뒤로"
-            mirrored: Qt.application.layoutDirection === Qt.RightToLeft
+            mirrorGlyph: Qt.application.layoutDirection === Qt.RightToLeft
             onClicked: dialog.s.goBack()
         }
 

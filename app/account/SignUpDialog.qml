@@ -11,7 +11,7 @@ AccountDialogFrame {
     columnBottomPadding: 24
 
     function showConsentText(which) {
-        consentNotice.createObject(dialog, {
+        consentNotice.createObject(dialog.contentItem, {
             title: dialog.dialogState.consentTitle(which),
             body: dialog.dialogState.consentBody(which)
         }).open()
@@ -218,7 +218,7 @@ AccountDialogFrame {
                 text: "메일이 안 보이면 스팸함을 확인하거나 아래에서 다시 받아주세요. 인증을 완료하면 환영 메일이 발송되고 로그인할 수 있어요."
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.weight: 700
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.round(12.5 * 1.55)
