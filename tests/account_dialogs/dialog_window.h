@@ -9,12 +9,11 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <QCoro/QCoroTask>
-
 #include <memory>
 #include <optional>
 
 #include "core/desktop_app.h"
+#include "dialog_outcome.h"
 
 // A window with a plain root item made by the application's QML engine, over which the
 // account dialogs are shown, with what the view tests need to find, click and photograph.
@@ -113,32 +112,3 @@ public:
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *root = nullptr;
 };
-
-// A dialog's completion, watched from outside: `done` once the task finished.
-template<typename T>
-struct DialogOutcome {
-    bool done = false;
-    std::optional<T> value;
-};
-
-template<typename T>
-std::shared_ptr<DialogOutcome<T>> watch(QCoro::Task<std::optional<T>> task)
-{
-    auto outcome = std::make_shared<DialogOutcome<T>>();
-    [](QCoro::Task<std::optional<T>> running, std::shared_ptr<DialogOutcome<T>> into) -> QCoro::Task<> {
-        into->value = co_await std::move(running);
-        into->done = true;
-    }(std::move(task), outcome);
-    return outcome;
-}
-
-inline std::shared_ptr<DialogOutcome<bool>> watch(QCoro::Task<> task)
-{
-    auto outcome = std::make_shared<DialogOutcome<bool>>();
-    [](QCoro::Task<> running, std::shared_ptr<DialogOutcome<bool>> into) -> QCoro::Task<> {
-        co_await std::move(running);
-        into->value = true;
-        into->done = true;
-    }(std::move(task), outcome);
-    return outcome;
-}
