@@ -15,8 +15,12 @@ CircleImage::CircleImage(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 CircleImage::~CircleImage()
 {
-    if (reply_)
+    // Aborting answers at once; that answer must not reach this half-destroyed item.
+    if (reply_) {
+        reply_->disconnect(this);
         reply_->abort();
+        reply_->deleteLater();
+    }
 }
 
 void CircleImage::setSource(const QUrl &source)
