@@ -13,7 +13,6 @@ Item {
     property var sections: []
     property bool shadowTowardRight: false
     property bool shadowTowardLeft: false
-    readonly property alias scroller: scroller
 
     BoxShadow {
         visible: card.shadowTowardRight || card.shadowTowardLeft

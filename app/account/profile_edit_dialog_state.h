@@ -33,7 +33,6 @@ public:
 
     QString name() const { return name_; }
     void setName(const QString &name);
-    std::optional<QString> avatarUrl() const { return avatarUrl_; }
     QString avatarUrlText() const { return avatarUrl_.value_or(QString()); }
     bool saving() const { return saving_; }
     bool picking() const { return picking_; }
