@@ -3,7 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QQuickItem>
 
+#include "account_dialogs.h"
 #include "async/with_timeout.h"
 #include "engine/platform_exception.h"
 #include "sign_in_cancellation.h"
@@ -64,6 +66,16 @@ void LoginFormState::start()
     started_ = true;
     listenForAuthCallbacks();
     restoreStoredSession();
+}
+
+void LoginFormState::componentComplete()
+{
+    QPointer<QQuickItem> form(qobject_cast<QQuickItem *>(parent()));
+    if (!signUpDialog_)
+        signUpDialog_ = [form](QString email) { return showSignUpDialog(form.data(), std::move(email)); };
+    if (!passwordResetDialog_)
+        passwordResetDialog_ = [form](QString email) { return showPasswordResetDialog(form.data(), std::move(email)); };
+    start();
 }
 
 void LoginFormState::firstFrameDrawn()

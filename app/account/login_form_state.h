@@ -74,7 +74,8 @@ public:
     static QVariantMap userForView(const supabase::User &user);
 
     void classBegin() override {}
-    void componentComplete() override { start(); }
+    // Made by its view: the dialogs open over the form item that holds this state.
+    void componentComplete() override;
 
 signals:
     void emailChanged();

@@ -41,4 +41,16 @@ QtObject {
     readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 14, weight: 800 })
     readonly property color labelMediumColor: secondaryText
     readonly property real labelMediumLineHeight: 1.35
+
+    // ---- Account dialogs ----
+    readonly property color success: "#15A05F"
+    readonly property color stepLabel: "#A7AEB8"
+    readonly property color fieldLabel: "#5A6270"
+    readonly property color fieldFill: "#FBFCFD"
+    readonly property color fieldIcon: "#8B929D"
+    readonly property color fieldHint: "#9AA0AA"
+    readonly property color dialogTextButton: "#5D6470"
+    readonly property color noteBox: "#F7F8FA"
+    // The account dialogs' card shadow: black at 22 %.
+    readonly property color dialogShadow: "#38000000"
 }

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// A 32 × 32 icon button of the account dialogs (close, back), with a tooltip.
+ToolButton {
+    id: button
+    property string glyph
+    property real glyphSize: 20
+    property string tip
+    // Drawn mirrored (a back arrow in right-to-left text).
+    property bool mirrorGlyph: false
+
+    width: 32
+    height: 32
+    padding: 0
+    focusPolicy: Qt.NoFocus
+    hoverEnabled: true
+    ToolTip.visible: hovered && tip.length > 0
+    ToolTip.text: tip
+    ToolTip.delay: 500
+
+    background: Rectangle {
+        radius: width / 2
+        color: Theme.secondaryText
+        opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
+    }
+    contentItem: Text {
+        text: button.glyph
+        font.family: Theme.iconFontFamily
+        font.pixelSize: button.glyphSize
+        color: button.enabled ? Theme.secondaryText : Theme.disabledContent
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        transform: Scale {
+            origin.x: button.width / 2
+            xScale: button.mirrorGlyph ? -1 : 1
+        }
+    }
+}

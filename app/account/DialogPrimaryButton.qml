@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// The full-width action of the sign-up and password reset dialogs; while `busy` it is
+// disabled and shows a white progress ring instead of its label.
+PrimaryButton {
+    id: button
+    property bool busy: false
+    property color disabledFill: "#C9CDD4"
+
+    implicitHeight: 50
+    height: implicitHeight
+    font.weight: 800
+
+    background: Rectangle {
+        radius: 10
+        color: button.enabled ? Theme.ink : button.disabledFill
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "#FFFFFF"
+            opacity: !button.enabled ? 0 : button.down ? 0.1 : button.visualFocus ? 0.1 : button.hovered ? 0.08 : 0
+        }
+    }
+
+    contentItem: Item {
+        Text {
+            anchors.fill: parent
+            visible: !button.busy
+            text: button.text
+            font: button.font
+            color: "#FFFFFF"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        ProgressRing {
+            objectName: "buttonProgress"
+            anchors.centerIn: parent
+            visible: button.busy
+            width: 20
+            height: 20
+            color: "#FFFFFF"
+            strokeWidth: 2
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Corvanta.App
+
+// The small line under a field: a text in the colour of its tone ("muted", "success",
+// "error"), or an empty gap of 6 without a text.
+Item {
+    id: line
+    property string text
+    property string tone
+
+    implicitHeight: text.length > 0 ? 6 + label.implicitHeight : 6
+
+    Text {
+        id: label
+        x: 2
+        y: 6
+        width: parent.width - 2
+        visible: line.text.length > 0
+        text: line.text
+        color: line.tone === "success" ? Theme.success : line.tone === "error" ? Theme.error : Theme.mutedText
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        font.weight: 700
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,12 @@
+import QtQuick
+import Corvanta.App
+
+// "STEP n / m" above a dialog's heading.
+Text {
+    horizontalAlignment: Text.AlignHCenter
+    color: Theme.stepLabel
+    font.family: Theme.fontFamily
+    font.pixelSize: 12
+    font.weight: 800
+    font.letterSpacing: 0.4
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// A text action of a dialog: by default the quiet one under a dialog's main button (resend a
+// mail or a code).
+Button {
+    id: button
+    property color tint: Theme.dialogTextButton
+
+    implicitHeight: 40
+    leftPadding: 12
+    rightPadding: 12
+    focusPolicy: Qt.TabFocus
+    font.family: Theme.fontFamily
+    font.pixelSize: 13
+    font.weight: 800
+
+    background: Rectangle {
+        radius: height / 2
+        color: button.tint
+        opacity: !button.enabled ? 0 : button.down ? 0.1 : button.hovered ? 0.08 : 0
+    }
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: button.enabled ? button.tint : Theme.disabledContent
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// The profile editor: name and picture. Only "취소" and a save close it.
+ModalCard {
+    id: dialog
+    required property ProfileEditDialogState dialogState
+    readonly property ProfileEditDialogState s: dialogState
+
+    objectName: "profileEditDialog"
+    cornerRadius: 12
+    closePolicy: Popup.NoAutoClose
+    width: 420
+
+    Connections {
+        target: dialog.s
+        function onCloseRequested() { dialog.close() }
+    }
+
+    contentItem: Column {
+        padding: 26
+        width: 420
+
+        Text {
+            text: "프로필 편집"
+            color: Theme.heading
+            font.family: Theme.fontFamily
+            font.pixelSize: 22
+            font.weight: 900
+        }
+        Item { width: 1; height: 22 }
+
+        Item {
+            width: 420 - 52
+            height: avatar.height
+
+            ProfileEditAvatar {
+                id: avatar
+                anchors.horizontalCenter: parent.horizontalCenter
+                avatarUrl: dialog.s.avatarUrl
+
+                AbstractButton {
+                    objectName: "profilePhotoBadge"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    width: 34
+                    height: 34
+                    hoverEnabled: true
+                    onClicked: dialog.s.pickAvatar()
+
+                    background: Rectangle {
+                        radius: 17
+                        color: Theme.ink
+                        antialiasing: true
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 17
+                            color: "#FFFFFF"
+                            opacity: parent.parent.down ? 0.16 : parent.parent.hovered ? 0.08 : 0
+                        }
+                    }
+                    contentItem: Text {
+                        text: "\ue412"
+                        font.family: Theme.iconFontFamily
+                        font.pixelSize: 18
+                        color: "#FFFFFF"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+        }
+        Item { width: 1; height: 10 }
+
+        Item {
+            width: 420 - 52
+            height: changePhoto.implicitHeight
+
+            DialogTextButton {
+                id: changePhoto
+                objectName: "profileChangePhoto"
+                anchors.horizontalCenter: parent.horizontalCenter
+                tint: Theme.primary
+                text: "사진 변경"
+                font.pixelSize: 14
+                font.weight: 900
+                enabled: !dialog.s.saving
+                onClicked: dialog.s.pickAvatar()
+
+                contentItem: Row {
+                    spacing: 8
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "\ue412"
+                        font.family: Theme.iconFontFamily
+                        font.pixelSize: 18
+                        color: changePhoto.enabled ? changePhoto.tint : Theme.disabledContent
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: changePhoto.text
+                        font: changePhoto.font
+                        color: changePhoto.enabled ? changePhoto.tint : Theme.disabledContent
+                    }
+                }
+            }
+        }
+        Item { width: 1; height: 22 }
+
+        ProfileNameField {
+            objectName: "profileNameField"
+            width: 420 - 52
+            label: "이름"
+            enabled: !dialog.s.saving
+            text: dialog.s.name
+            onTextEdited: dialog.s.name = text
+        }
+
+        Item { width: 1; height: 12; visible: dialog.s.errorText.length > 0 }
+        Text {
+            objectName: "profileErrorText"
+            width: 420 - 52
+            visible: text.length > 0
+            text: dialog.s.errorText
+            color: "#B42318"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: 800
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 24 }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 26
+            spacing: 10
+
+            DialogTextButton {
+                objectName: "profileCancel"
+                anchors.verticalCenter: parent.verticalCenter
+                tint: Theme.primary
+                text: "취소"
+                font.pixelSize: 14
+                font.weight: 900
+                enabled: !dialog.s.saving
+                onClicked: dialog.s.cancel()
+            }
+
+            DialogFilledButton {
+                id: save
+                objectName: "profileSave"
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: Math.max(96, implicitContentWidth + leftPadding + rightPadding)
+                implicitHeight: 44
+                text: dialog.s.saveLabel
+                font.weight: 900
+                enabled: !dialog.s.saving && !dialog.s.picking
+                onClicked: dialog.s.save()
+                background: Rectangle {
+                    radius: 8
+                    color: save.enabled ? Theme.ink : Theme.disabledContainer
+                    opacity: save.down ? 0.88 : 1
+                }
+                contentItem: Text {
+                    text: save.text
+                    font: save.font
+                    color: save.enabled ? "#FFFFFF" : Theme.disabledContent
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// A picture loaded from an address and drawn in a circle filling the item, scaled to cover it
+// and centred, with an anti-aliased edge. `status` tells the view when to draw a placeholder
+// instead: "none" (no address), "loading", "ready" or "error".
+class CircleImage : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+
+public:
+    explicit CircleImage(QQuickItem *parent = nullptr);
+    ~CircleImage() override;
+
+    QUrl source() const { return source_; }
+    void setSource(const QUrl &source);
+    QString status() const { return status_; }
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void sourceChanged();
+    void statusChanged();
+
+private:
+    void load();
+    void finishLoading(QNetworkReply *reply);
+    void setStatus(const QString &status);
+    QNetworkAccessManager *network();
+
+    QUrl source_;
+    QString status_ = QStringLiteral("none");
+    QImage image_;
+    QPointer<QNetworkReply> reply_;
+    QNetworkAccessManager *ownNetwork_ = nullptr;
+};
