@@ -95,6 +95,50 @@ ProbeOutcome runProbe(const QProcessEnvironment &env, const QStringList &argumen
     return outcome;
 }
 
+// A keyring daemon on the bus, its login keyring unlocked with a throwaway password.
+bool startKeyring(const PrivateBus &bus, QProcess &keyring)
+{
+    keyring.setProcessEnvironment(bus.environment());
+    keyring.start(QStringLiteral("gnome-keyring-daemon"),
+                  {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    if (!keyring.waitForStarted(5000))
+        return false;
+    keyring.write("corvanta-test");
+    keyring.waitForBytesWritten(5000);
+    keyring.closeWriteChannel();
+    QProcess wait;
+    wait.setProcessEnvironment(bus.environment());
+    wait.start(QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "10", "org.freedesktop.secrets"});
+    if (wait.waitForFinished(15000) && wait.exitCode() == 0)
+        return true;
+    qWarning("keyring: %s", keyring.readAllStandardError().constData());
+    return false;
+}
+
+// secret-tool on the bus; the secret to store, if any, goes to its input.
+bool runSecretTool(const PrivateBus &bus, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess tool;
+    tool.setProcessEnvironment(bus.environment());
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    if (!tool.waitForStarted(5000))
+        return false;
+    tool.write(input);
+    tool.waitForBytesWritten(5000);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
+        qWarning("secret-tool %s: %s", qPrintable(arguments.join(' ')), tool.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+void stopKeyring(QProcess &keyring)
+{
+    ::kill(static_cast<pid_t>(keyring.processId()), SIGKILL);
+    keyring.waitForFinished();
+}
+
 QStringList operationArguments(const QString &operation)
 {
     QStringList arguments{operation, QStringLiteral("corvanta-test"), QStringLiteral("supabase_session_json")};
@@ -143,25 +187,44 @@ private slots:
         PrivateBus bus;
         QVERIFY(bus.start());
         QProcess keyring;
-        keyring.setProcessEnvironment(bus.environment());
-        keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                      {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
-        QVERIFY(keyring.waitForStarted(5000));
-        QProcess wait;
-        wait.setProcessEnvironment(bus.environment());
-        wait.start(QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "10", "org.freedesktop.secrets"});
-        QVERIFY(wait.waitForFinished(15000) && wait.exitCode() == 0);
+        QVERIFY(startKeyring(bus, keyring));
         QCOMPARE(::kill(static_cast<pid_t>(keyring.processId()), SIGSTOP), 0);
 
         const ProbeOutcome outcome = runProbe(bus.environment(), operationArguments(operation));
 
-        ::kill(static_cast<pid_t>(keyring.processId()), SIGKILL);
-        keyring.waitForFinished();
+        stopKeyring(keyring);
         QCOMPARE(outcome.answer, answer);
         QCOMPARE(outcome.exitCode, 0);
         QVERIFY2(outcome.elapsedMs >= 1500 && outcome.elapsedMs < 4000, qPrintable(QString::number(outcome.elapsedMs)));
         // About 100 ticks of 20 ms fit in 2 s; a blocked loop would show almost none.
         QVERIFY2(outcome.ticks >= 50, qPrintable(QString::number(outcome.ticks)));
+    }
+
+    // The stored session sits in an unlocked keyring while the default one, where writes go,
+    // is locked (no one can unlock it on this bus): the write fails, and the session must
+    // still be there afterwards rather than removed ahead of a store that never happened.
+    void failedWriteKeepsTheOldValue()
+    {
+        PrivateBus bus;
+        QVERIFY(bus.start());
+        QProcess keyring;
+        QVERIFY(startKeyring(bus, keyring));
+        QVERIFY(runSecretTool(bus, {"store", "--label=session", "--collection=session", "service", "corvanta-test",
+                                    "account", "supabase_session_json"},
+                              "{\"refresh_token\":\"old\"}"));
+        QProcess lock; // secret-tool's own lock command crashes in this libsecret
+        lock.setProcessEnvironment(bus.environment());
+        lock.start(QStringLiteral("gdbus"), {"call", "--session", "--dest", "org.freedesktop.secrets", "--object-path",
+                                             "/org/freedesktop/secrets", "--method",
+                                             "org.freedesktop.Secret.Service.Lock",
+                                             "[objectpath '/org/freedesktop/secrets/aliases/default']"});
+        QVERIFY(lock.waitForFinished(10000) && lock.exitCode() == 0);
+
+        const ProbeOutcome written = runProbe(bus.environment(), {"write", "corvanta-test", "supabase_session_json", "{}"});
+        const ProbeOutcome read = runProbe(bus.environment(), {"read", "corvanta-test", "supabase_session_json"});
+        stopKeyring(keyring);
+        QCOMPARE(written.answer, QStringLiteral("false"));
+        QCOMPARE(read.answer, QStringLiteral("\"{\"refresh_token\":\"old\"}\""));
     }
 };
 
