@@ -3,8 +3,9 @@
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include "private_session_bus.h"
 
 namespace {
 
@@ -13,62 +14,6 @@ struct ProbeOutcome {
     int elapsedMs = -1;
     int ticks = -1;
     int exitCode = -1; // non-zero also when a sanitizer found leaks in the probe
-};
-
-// A session bus with nothing on it and no service it could start on demand.
-class PrivateBus {
-public:
-    bool start()
-    {
-        if (!dir.isValid())
-            return false;
-        QFile config(dir.filePath(QStringLiteral("bus.conf")));
-        if (!config.open(QIODevice::WriteOnly))
-            return false;
-        // Only a listen address and an open policy: no service folders, so nothing can be
-        // started on demand when a client asks for the Secret Service.
-        config.write(QStringLiteral("<busconfig>\n"
-                                    "  <type>session</type>\n"
-                                    "  <listen>unix:dir=%1</listen>\n"
-                                    "  <auth>EXTERNAL</auth>\n"
-                                    "  <policy context=\"default\">\n"
-                                    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                    "    <allow eavesdrop=\"true\"/>\n"
-                                    "    <allow own=\"*\"/>\n"
-                                    "  </policy>\n"
-                                    "</busconfig>\n")
-                         .arg(dir.path())
-                         .toUtf8());
-        config.close();
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address")});
-        if (!daemon.waitForStarted(5000))
-            return false;
-        while (address.isEmpty() && daemon.waitForReadyRead(5000))
-            address = QString::fromUtf8(daemon.readLine()).trimmed();
-        return !address.isEmpty();
-    }
-
-    ~PrivateBus()
-    {
-        daemon.kill();
-        daemon.waitForFinished();
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        return env;
-    }
-
-    QTemporaryDir dir;
-    QProcess daemon;
-    QString address;
 };
 
 ProbeOutcome runProbe(const QProcessEnvironment &env, const QStringList &arguments)
@@ -96,7 +41,7 @@ ProbeOutcome runProbe(const QProcessEnvironment &env, const QStringList &argumen
 }
 
 // A keyring daemon on the bus, its login keyring unlocked with a throwaway password.
-bool startKeyring(const PrivateBus &bus, QProcess &keyring)
+bool startKeyring(const PrivateSessionBus &bus, QProcess &keyring)
 {
     keyring.setProcessEnvironment(bus.environment());
     keyring.start(QStringLiteral("gnome-keyring-daemon"),
@@ -116,7 +61,7 @@ bool startKeyring(const PrivateBus &bus, QProcess &keyring)
 }
 
 // secret-tool on the bus; the secret to store, if any, goes to its input.
-bool runSecretTool(const PrivateBus &bus, const QStringList &arguments, const QByteArray &input = {})
+bool runSecretTool(const PrivateSessionBus &bus, const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess tool;
     tool.setProcessEnvironment(bus.environment());
@@ -168,7 +113,7 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(QString, answer);
-        PrivateBus bus;
+        PrivateSessionBus bus;
         QVERIFY(bus.start());
         const ProbeOutcome outcome = runProbe(bus.environment(), operationArguments(operation));
         QCOMPARE(outcome.answer, answer);
@@ -184,7 +129,7 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(QString, answer);
-        PrivateBus bus;
+        PrivateSessionBus bus;
         QVERIFY(bus.start());
         QProcess keyring;
         QVERIFY(startKeyring(bus, keyring));
@@ -205,7 +150,7 @@ private slots:
     // still be there afterwards rather than removed ahead of a store that never happened.
     void failedWriteKeepsTheOldValue()
     {
-        PrivateBus bus;
+        PrivateSessionBus bus;
         QVERIFY(bus.start());
         QProcess keyring;
         QVERIFY(startKeyring(bus, keyring));
