@@ -15,8 +15,6 @@ struct AudioPlayerState {
     qint64 positionMs = 0;
     qint64 durationMs = 0;
     bool isPlaying = false;
-
-    bool operator==(const AudioPlayerState &) const = default;
 };
 
 // Plays one recording from its address at a time, for the window's "corvanta.ai/audio_player"

@@ -3,6 +3,7 @@
 // plays into a sink that keeps real time.
 #include <httplib.h>
 
+#include <limits>
 #include <thread>
 
 #include <QDir>
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(success("state"), stateMap(0, 0, false));
     }
 
-    void seeksAreExactAndAnythingButAnIntegerGoesToTheStart_data()
+    void seeksAreExactNonIntegersGoToTheStartAndFarOnesToTheEnd_data()
     {
         QTest::addColumn<Value>("arguments");
         QTest::addColumn<int>("positionMs");
@@ -279,9 +280,12 @@ private slots:
         QTest::newRow("no key") << Value(ValueMap{{"position", 1500}}) << 0;
         QTest::newRow("no arguments") << Value() << 0;
         QTest::newRow("list") << Value(ValueList{Value(1500)}) << 0;
+        QTest::newRow("beyond the end") << Value(ValueMap{{"positionMs", std::int64_t(1000000000000)}}) << 6000;
+        QTest::newRow("largest integer") << Value(ValueMap{{"positionMs", std::numeric_limits<std::int64_t>::max()}})
+                                         << 6000;
     }
 
-    void seeksAreExactAndAnythingButAnIntegerGoesToTheStart()
+    void seeksAreExactNonIntegersGoToTheStartAndFarOnesToTheEnd()
     {
         QFETCH(Value, arguments);
         QFETCH(int, positionMs);
