@@ -8,5 +8,5 @@ QString applicationLibraryPath()
     const QString fromEnvironment = qEnvironmentVariable("CORVANTA_APP_LIBRARY");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../lib/corvanta/libcorvanta-app.so"));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/corvanta/libcorvanta-app.so"));
 }

@@ -1,8 +1,10 @@
+#include <QDir>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
 
 #include "app_delegate.h"
+#include "application_library.h"
 #include "channels/channel_names.h"
 #include "engine/method_channel.h"
 #include "main_flutter_window.h"
@@ -47,6 +49,17 @@ private slots:
     void cleanupTestCase()
     {
         delete window;
+    }
+
+    void applicationLibraryIsBesideTheProgramUnlessTheVariableNamesOne()
+    {
+        const QByteArray saved = qgetenv("CORVANTA_APP_LIBRARY");
+        qunsetenv("CORVANTA_APP_LIBRARY");
+        QCOMPARE(applicationLibraryPath(),
+                 QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../lib/corvanta/libcorvanta-app.so"));
+        qputenv("CORVANTA_APP_LIBRARY", "/opt/test/libapp.so");
+        QCOMPARE(applicationLibraryPath(), QStringLiteral("/opt/test/libapp.so"));
+        qputenv("CORVANTA_APP_LIBRARY", saved);
     }
 
     void placementCentresTheFrameButKeepsItsCornerOnTheScreen_data()
