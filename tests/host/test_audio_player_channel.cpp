@@ -113,6 +113,13 @@ class TestAudioPlayerChannel : public QObject {
 
     Value load(const QString &url) { return success("load", ValueMap{{"url", url.toStdString()}}); }
 
+    // Sends "load" for an address; its answer lands in *answer whenever it comes.
+    void sendLoad(const QString &url, std::optional<MethodReply> *answer)
+    {
+        engine::MethodChannel(&link->app, channel_names::audioPlayer)
+            .invokeMethod("load", ValueMap{{"url", url.toStdString()}}, [answer](const MethodReply &r) { *answer = r; });
+    }
+
     static bool makeWav(const QString &path, const QStringList &soxSynth)
     {
         QProcess sox;
@@ -231,26 +238,21 @@ private slots:
     void secondQuickLoadReplacesTheFirst()
     {
         SilentServer silent;
-        std::vector<std::pair<QString, MethodReply>> answers;
-        const engine::MethodChannel channel(&link->app, channel_names::audioPlayer);
-        channel.invokeMethod("load", ValueMap{{"url", silent.url().toStdString()}},
-                             [&](const MethodReply &r) { answers.emplace_back("first", r); });
-        channel.invokeMethod("load", ValueMap{{"url", fileUrl("short.wav").toStdString()}},
-                             [&](const MethodReply &r) { answers.emplace_back("second", r); });
-        QTRY_COMPARE(answers.size(), size_t(2));
-        QCOMPARE(answers[0].first, QStringLiteral("first"));
-        QCOMPARE(answers[0].second.kind, MethodReply::Kind::Success);
-        QCOMPARE(answers[0].second.result, Value());
-        QCOMPARE(answers[1].second.result, stateMap(0, 1234, false));
+        std::optional<MethodReply> first;
+        std::optional<MethodReply> second;
+        sendLoad(silent.url(), &first);
+        sendLoad(fileUrl("short.wav"), &second);
+        QTRY_VERIFY(first.has_value() && second.has_value());
+        QCOMPARE(first->kind, MethodReply::Kind::Success);
+        QCOMPARE(first->result, Value());
+        QCOMPARE(second->result, stateMap(0, 1234, false));
     }
 
     void disposeAnswersAWaitingLoadAndEmptiesThePlayer()
     {
         SilentServer silent;
         std::optional<MethodReply> waiting;
-        engine::MethodChannel(&link->app, channel_names::audioPlayer)
-            .invokeMethod("load", ValueMap{{"url", silent.url().toStdString()}},
-                          [&](const MethodReply &r) { waiting = r; });
+        sendLoad(silent.url(), &waiting);
         QTest::qWait(300);
         QVERIFY(!waiting); // the server never answers, so neither does the load
 
@@ -350,9 +352,7 @@ private slots:
     {
         SilentServer silent;
         std::optional<MethodReply> waiting;
-        engine::MethodChannel(&link->app, channel_names::audioPlayer)
-            .invokeMethod("load", ValueMap{{"url", silent.url().toStdString()}},
-                          [&](const MethodReply &r) { waiting = r; });
+        sendLoad(silent.url(), &waiting);
         QTest::qWait(200);
         delete player;
         player = nullptr;
