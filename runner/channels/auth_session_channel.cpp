@@ -39,10 +39,6 @@ std::optional<SessionArguments> readArguments(const engine::Value &arguments)
     return SessionArguments{address, QString::fromStdString(*scheme)};
 }
 
-} // namespace
-
-namespace {
-
 void startAuthSession(const engine::MethodCall &call, const engine::MethodResult &result,
                       const BrowserAuthSession::Launcher &launcher)
 {
