@@ -29,9 +29,9 @@ public:
     bool applicationSupportsSecureRestorableState() const { return true; }
 
 public slots:
-    // URLs handed to the program (launch arguments, or forwarded by a later launch). A URL that
-    // ends the running sign-in session goes to it alone; all others are queued, and only then
-    // posted one by one.
+    // URLs handed to the program (launch arguments, forwarded by a later launch, or opened by the
+    // desktop over the session bus). The URL that answers the running sign-in session goes to it
+    // alone; all others are queued, and only then posted one by one.
     void openUrls(const QStringList &urls);
 
 signals:

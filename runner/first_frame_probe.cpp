@@ -9,6 +9,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "log_categories.h"
+
 namespace {
 
 long long monotonicNanoseconds()
@@ -38,7 +40,10 @@ void onFirstFrame(QQuickWindow *window, long long swappedAt, const ProbeSettings
     // The first frame is often a waiting view; a delay lets a person see a later screen.
     if (!settings.screenshot.isEmpty()) {
         QTimer::singleShot(settings.screenshotDelayMs, window,
-                           [window, path = settings.screenshot]() { window->grabWindow().save(path); });
+                           [window, path = settings.screenshot]() {
+                               if (!window->grabWindow().save(path))
+                                   qCWarning(lcHost) << "the screenshot could not be written to" << path;
+                           });
     }
     if (settings.quitAfter) {
         QTimer::singleShot(std::max(settings.screenshotDelayMs, settings.quitDelayMs), window,

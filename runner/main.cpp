@@ -4,6 +4,7 @@
 
 #include "app_delegate.h"
 #include "channels/single_instance.h"
+#include "desktop_application_service.h"
 #include "first_frame_probe.h"
 #include "main_flutter_window.h"
 
@@ -13,11 +14,13 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    QApplication::setDesktopFileName(QStringLiteral("corvanta-ai"));
-
-    const QStringList urls = launchUrls(QApplication::arguments());
+    // A later launch only hands its links over, before the application object (which would
+    // connect to the display) exists: the shorter its life, the shorter the links it carries
+    // stay on a command line that every local user can read.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList urls = launchUrls(arguments);
     switch (SingleInstance::handOver(urls)) {
     case SingleInstance::HandOver::Delivered:
         return 0;
@@ -27,6 +30,10 @@ int main(int argc, char *argv[])
     case SingleInstance::HandOver::NoRunningInstance:
         break;
     }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
+    // The application id: the desktop file's name, the bus name and the keychain's service.
+    QApplication::setDesktopFileName(QStringLiteral("com.corvanta.ai"));
     SingleInstance instance;
     if (!instance.listen())
         std::fprintf(stderr, "corvanta-ai: later launches cannot hand their links to this one.\n");
@@ -36,16 +43,22 @@ int main(int argc, char *argv[])
     delegate.openUrls(urls);
     QObject::connect(&instance, &SingleInstance::urlsReceived, &delegate, &AppDelegate::openUrls);
     MainFlutterWindow window(&delegate);
-    QObject::connect(&instance, &SingleInstance::urlsReceived, &window, [&window] {
+    const auto bringToFront = [&window] {
         window.raise();
         window.requestActivate();
-    });
+    };
+    QObject::connect(&instance, &SingleInstance::urlsReceived, &window, bringToFront);
+    DesktopApplicationService desktop;
+    QObject::connect(&desktop, &DesktopApplicationService::urlsOpened, &delegate, &AppDelegate::openUrls);
+    QObject::connect(&desktop, &DesktopApplicationService::urlsOpened, &window, bringToFront);
+    QObject::connect(&desktop, &DesktopApplicationService::activated, &window, bringToFront);
     installFirstFrameProbe(&window);
     QString errorText;
     if (!window.awakeFromNib(&errorText)) {
         std::fprintf(stderr, "corvanta-ai: %s\n", errorText.toLocal8Bit().constData());
         return 1;
     }
+    desktop.registerOn(QDBusConnection::sessionBus(), QApplication::desktopFileName());
     window.show();
     return QApplication::exec();
 }

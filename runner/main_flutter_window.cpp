@@ -4,17 +4,21 @@
 #include <QScreen>
 
 #include "app_delegate.h"
+#include "application_library.h"
 #include "channels/app_storage_channel.h"
+#include "channels/audio_player_channel.h"
 #include "channels/auth_callback_channel.h"
 #include "channels/auth_session_channel.h"
 #include "channels/channel_names.h"
+#include "channels/corvanta_audio_player.h"
 #include "channels/keychain_bridge.h"
-#include "channels/not_implemented_handler.h"
 #include "channels/pdf_export_channel.h"
 #include "channels/profile_image_channel.h"
+#include "window_placement.h"
 
 MainFlutterWindow::MainFlutterWindow(AppDelegate *delegate)
-    : delegate_(delegate), keychainBridge_(new KeychainBridge(KeychainBridge::defaultService(), this))
+    : delegate_(delegate), audioPlayer_(new CorvantaAudioPlayer(this)),
+      keychainBridge_(new KeychainBridge(KeychainBridge::defaultService(), this))
 {
 }
 
@@ -30,17 +34,15 @@ MainFlutterWindow::~MainFlutterWindow()
 bool MainFlutterWindow::awakeFromNib(QString *errorText)
 {
     viewController_ = new engine::ViewController(this);
-    if (!viewController_->runApplication(errorText))
+    if (!viewController_->runApplication(applicationLibraryPath(), errorText))
         return false;
 
     const QSize size(1560, 980);
     setGeometry(QRect(QPoint(0, 0), size));
     setMinimumSize(QSize(1280, 820));
-    if (QScreen *s = screen()) {
-        const QRect available = s->availableGeometry();
-        setPosition(available.x() + (available.width() - size.width()) / 2,
-                    available.y() + (available.height() - size.height()) / 2);
-    }
+    // The frame's corner is placed, so that a title bar never lands above the screen's top.
+    if (QScreen *s = screen())
+        setFramePosition(centredWindowPosition(size.grownBy(frameMargins()), s->availableGeometry()));
 
     registerChannels();
     observeAuthCallbacks();
@@ -56,7 +58,7 @@ void MainFlutterWindow::registerChannels()
     engine::MethodChannel(messenger, channel_names::authSession).setMethodCallHandler(authSessionChannelHandler());
     engine::MethodChannel(messenger, channel_names::profileImage).setMethodCallHandler(profileImageChannelHandler(this));
     engine::MethodChannel(messenger, channel_names::appStorage).setMethodCallHandler(appStorageChannelHandler());
-    engine::MethodChannel(messenger, channel_names::audioPlayer).setMethodCallHandler(notImplementedHandler());
+    engine::MethodChannel(messenger, channel_names::audioPlayer).setMethodCallHandler(audioPlayerChannelHandler(audioPlayer_));
     engine::MethodChannel(messenger, channel_names::pdfExport).setMethodCallHandler(pdfExportChannelHandler(this));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/view_controller.h"
 
 class AppDelegate;
+class CorvantaAudioPlayer;
 class KeychainBridge;
 
 // The single main window: hosts the application's view and registers the host's channels.
@@ -20,12 +21,14 @@ public:
 
     engine::ViewController *viewController() const { return viewController_; }
     KeychainBridge *keychainBridge() const { return keychainBridge_; }
+    CorvantaAudioPlayer *audioPlayer() const { return audioPlayer_; }
 
 private:
     void registerChannels();
     void observeAuthCallbacks();
 
     AppDelegate *delegate_;
+    CorvantaAudioPlayer *audioPlayer_;  // a child of the window
     KeychainBridge *keychainBridge_; // a child of the window
     engine::ViewController *viewController_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "engine/platform_exception.h"
+#include "log_category.h"
 
 namespace engine {
 
@@ -48,12 +49,13 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
         return;
     }
     messenger_->setMessageHandler(
-        name_, [handler = std::move(handler)](const QByteArray &message, BinaryReply reply) {
+        name_, [name = name_, handler = std::move(handler)](const QByteArray &message, BinaryReply reply) {
             MethodResult result(std::move(reply));
             MethodCall call;
             try {
                 call = standard_codec::decodeMethodCall(message);
             } catch (const DecodeError &error) {
+                qCWarning(lcEngine) << "an undecodable call on" << name << "was refused:" << error.what();
                 result.error("malformed_call", error.what());
                 return;
             }
@@ -76,6 +78,7 @@ static MethodReply decodeReply(const QByteArray &bytes)
             reply.error = std::move(envelope.error);
         }
     } catch (const DecodeError &error) {
+        qCWarning(lcEngine) << "an undecodable reply was turned into a malformed_reply error:" << error.what();
         reply.kind = MethodReply::Kind::Error;
         reply.error = MethodError{"malformed_reply", error.what(), {}};
     }
@@ -89,6 +92,7 @@ void MethodChannel::invokeMethod(const std::string &method, const Value &argumen
     if (onReply)
         binaryReply = [onReply = std::move(onReply)](const QByteArray &bytes) { onReply(decodeReply(bytes)); };
     if (!messenger_) {
+        qCDebug(lcEngine) << "a call on" << name_ << "had no messenger to go to";
         // Nobody to deliver to: the not-implemented answer, in a later turn like any reply, so
         // that an awaiting caller is already waiting for it.
         if (binaryReply)

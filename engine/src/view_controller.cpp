@@ -1,7 +1,5 @@
 #include "engine/view_controller.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -18,17 +16,9 @@ ViewController::ViewController(QQuickWindow *window, QObject *parent)
 // The QML engine goes first, while the window and the application library's code still exist.
 ViewController::~ViewController() = default;
 
-QString ViewController::applicationLibraryPath()
+bool ViewController::runApplication(const QString &libraryPath, QString *errorText)
 {
-    const QString fromEnvironment = qEnvironmentVariable("CORVANTA_APP_LIBRARY");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../lib/corvanta/libcorvanta-app.so"));
-}
-
-bool ViewController::runApplication(QString *errorText)
-{
-    library_.setFileName(applicationLibraryPath());
+    library_.setFileName(libraryPath);
     if (!library_.load()) {
         *errorText = QStringLiteral("The application library could not be loaded: %1").arg(library_.errorString());
         return false;

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "ensure_folder.h"
+#include "log_categories.h"
 
 AppStorageFolder prepareApplicationSupportDirectory()
 {
@@ -27,9 +28,11 @@ engine::MethodCallHandler appStorageChannelHandler()
             return;
         }
         const AppStorageFolder folder = prepareApplicationSupportDirectory();
-        if (folder.path.empty())
+        if (folder.path.empty()) {
+            qCWarning(lcChannels) << "the application's data folder cannot be prepared:" << folder.error.c_str();
             result.error("app_storage_unavailable", "앱 저장 공간을 준비하지 못했습니다.", engine::Value(folder.error));
-        else
+        } else {
             result.success(engine::Value(folder.path));
+        }
     };
 }

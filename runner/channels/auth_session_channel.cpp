@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app_delegate.h"
+#include "log_categories.h"
 
 namespace {
 
@@ -38,29 +39,51 @@ std::optional<SessionArguments> readArguments(const engine::Value &arguments)
     return SessionArguments{address, QString::fromStdString(*scheme)};
 }
 
+void startAuthSession(const engine::MethodCall &call, const engine::MethodResult &result,
+                      const BrowserAuthSession::Launcher &launcher)
+{
+    const std::optional<SessionArguments> args = readArguments(call.arguments);
+    AppDelegate *delegate = AppDelegate::shared();
+    if (!args || !delegate) {
+        qCDebug(lcChannels) << "startAuthSession refused: arguments or delegate missing";
+        result.error("invalid_auth_session_args", "로그인 정보를 확인하지 못했습니다.");
+        return;
+    }
+    // A session still waiting is replaced; its call stays unanswered (the caller's own time
+    // limit ends it), as the application never runs two at once.
+    delegate->authSession = std::make_unique<BrowserAuthSession>(
+        args->url, args->callbackScheme,
+        [result](const QString &callbackUrl) { result.success(engine::Value(callbackUrl.toStdString())); },
+        [result] { result.error("cancelled", "로그인이 취소되었습니다."); });
+    if (!delegate->authSession->start(launcher)) {
+        delegate->authSession.reset();
+        result.error("auth_session_start_failed", "로그인 창을 열지 못했습니다.");
+    }
+}
+
+// The application stopped waiting (its time limit, or the page closed): the session ends, so
+// that the next URL of the scheme is not taken for its answer.
+void cancelAuthSession(const engine::MethodResult &result)
+{
+    AppDelegate *delegate = AppDelegate::shared();
+    if (delegate && delegate->authSession) {
+        // Cleared before answering, so that the answer may start the next session.
+        const std::unique_ptr<BrowserAuthSession> cancelled = std::move(delegate->authSession);
+        cancelled->cancel();
+    }
+    result.success();
+}
+
 } // namespace
 
 engine::MethodCallHandler authSessionChannelHandler(BrowserAuthSession::Launcher launcher)
 {
     return [launcher = std::move(launcher)](const engine::MethodCall &call, const engine::MethodResult &result) {
-        if (call.method != "startAuthSession") {
+        if (call.method == "startAuthSession")
+            startAuthSession(call, result, launcher);
+        else if (call.method == "cancelAuthSession")
+            cancelAuthSession(result);
+        else
             result.notImplemented();
-            return;
-        }
-        const std::optional<SessionArguments> args = readArguments(call.arguments);
-        AppDelegate *delegate = AppDelegate::shared();
-        if (!args || !delegate) {
-            result.error("invalid_auth_session_args", "로그인 정보를 확인하지 못했습니다.");
-            return;
-        }
-        // A session still waiting is replaced; its call stays unanswered (the caller's own time
-        // limit ends it), as the application never runs two at once.
-        delegate->authSession = std::make_unique<BrowserAuthSession>(
-            args->url, args->callbackScheme,
-            [result](const QString &callbackUrl) { result.success(engine::Value(callbackUrl.toStdString())); });
-        if (!delegate->authSession->start(launcher)) {
-            delegate->authSession.reset();
-            result.error("auth_session_start_failed", "로그인 창을 열지 못했습니다.");
-        }
     };
 }

@@ -5,5 +5,7 @@
 
 // "startAuthSession" {"url", "callbackScheme"}: opens the sign-in page in the browser and
 // answers the callback URL that ends the session.
+// "cancelAuthSession": ends the running session (its call is answered with the error
+// "cancelled") and answers null.
 engine::MethodCallHandler authSessionChannelHandler(
     BrowserAuthSession::Launcher launcher = &BrowserAuthSession::openInBrowser);

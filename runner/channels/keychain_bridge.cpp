@@ -2,8 +2,10 @@
 #include <libsecret/secret.h>
 
 #include "keychain_bridge.h"
+#include "log_categories.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -39,7 +41,10 @@ GHashTable *itemAttributes(const QString &service, const std::string &key)
 // Attribute values travel as C strings: a key with a NUL byte would silently name another item.
 bool isUsableKey(const std::string &key)
 {
-    return key.find('\0') == std::string::npos;
+    if (key.find('\0') == std::string::npos)
+        return true;
+    qCDebug(lcKeychain) << "a key with a NUL character is refused";
+    return false;
 }
 
 bool isValidUtf8(const char *data, std::size_t size)
@@ -70,6 +75,21 @@ struct KeychainBridge::Operation {
     std::function<void(GAsyncResult *)> onResult;
 
     ~Operation() { g_object_unref(cancellable); }
+
+    // Called once GLib reported the call's end: logs a failure, clears the error and hands back
+    // the bridge still waiting for the answer, or nullptr when the call was abandoned (time
+    // limit, bridge gone), whose cancellation error says nothing new.
+    KeychainBridge *settle(const char *what, GError *&error)
+    {
+        KeychainBridge *waiting = bridge;
+        if (waiting) {
+            if (error)
+                qCWarning(lcKeychain) << what << "failed:" << error->message;
+            waiting->finish(this);
+        }
+        g_clear_error(&error);
+        return waiting;
+    }
 
     static void completed(GObject *, GAsyncResult *result, gpointer data)
     {
@@ -104,6 +124,7 @@ KeychainBridge::Operation *KeychainBridge::begin(std::function<void()> onTimeout
     QObject::connect(&op->limit, &QTimer::timeout, [op, onTimeout = std::move(onTimeout)]() {
         if (!op->bridge)
             return;
+        qCWarning(lcKeychain) << "the Secret Service did not answer within" << op->limit.interval() << "ms";
         op->bridge->finish(op);
         g_cancellable_cancel(op->cancellable);
         onTimeout();
@@ -140,13 +161,12 @@ void KeychainBridge::read(const std::string &key, ReadDone done)
             const gchar *data = secret_value_get(value, &size);
             if (isValidUtf8(data, size))
                 text = std::string(data, size);
+            else
+                qCDebug(lcKeychain) << "a stored value is not UTF-8 text; read as absent";
             secret_value_unref(value);
         }
-        g_clear_error(&error);
-        if (!op->bridge)
-            return;
-        op->bridge->finish(op);
-        done(std::move(text));
+        if (op->settle("reading a key", error))
+            done(std::move(text));
     };
     GHashTable *attributes = itemAttributes(service_, key);
     secret_password_lookupv(keychainSchema(), attributes, op->cancellable, &Operation::completed, op);
@@ -159,16 +179,17 @@ void KeychainBridge::write(const std::string &key, const std::string &value, Boo
         done(false);
         return;
     }
-    // Storing replaces only an item written under this schema; an item another program wrote
-    // for the same service and account would survive as a second one and could be read back
-    // instead. So every item of the key goes first. (The completion runs only while the bridge
-    // exists, so `this` is valid there.)
-    remove(key, [this, key, value, done = std::move(done)](bool cleared) {
-        if (!cleared) {
+    // Stored first, so that a failed or timed-out store leaves the old item as it was. Storing
+    // replaces only an item written under this schema; an item another program wrote for the
+    // same service and account would survive beside ours and could be read back instead, so
+    // those go once ours is safely stored. (The completion runs only while the bridge exists,
+    // so `this` is valid there.)
+    store(key, value, [this, key, done = std::move(done)](bool stored) {
+        if (!stored) {
             done(false);
             return;
         }
-        store(key, value, done);
+        removeStrayItems(key, [done] { done(true); });
     });
 }
 
@@ -178,20 +199,59 @@ void KeychainBridge::store(const std::string &key, const std::string &value, Boo
     op->onResult = [op, done](GAsyncResult *result) {
         GError *error = nullptr;
         const bool stored = secret_password_store_finish(result, &error) && !error;
-        g_clear_error(&error);
-        if (!op->bridge)
-            return;
-        op->bridge->finish(op);
-        done(stored);
+        if (op->settle("storing a key", error))
+            done(stored);
     };
     GHashTable *attributes = itemAttributes(service_, key);
     SecretValue *secret = secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain");
     const QByteArray label = QStringLiteral("CORVANTA AI (%1)").arg(QString::fromStdString(key)).toUtf8();
-    // Storing replaces an item with the same attributes, so a key never has two items.
+    // Storing replaces an item with the same attributes (this schema's name among them).
     secret_password_storev_binary(keychainSchema(), attributes, SECRET_COLLECTION_DEFAULT, label.constData(), secret,
                                   op->cancellable, &Operation::completed, op);
     secret_value_unref(secret);
     g_hash_table_unref(attributes);
+}
+
+void KeychainBridge::removeStrayItems(const std::string &key, std::function<void()> done)
+{
+    Operation *op = begin(done);
+    op->onResult = [op, done](GAsyncResult *result) {
+        GError *error = nullptr;
+        auto items = std::shared_ptr<GList>(secret_service_search_finish(nullptr, result, &error),
+                                            [](GList *list) { g_list_free_full(list, g_object_unref); });
+        if (KeychainBridge *bridge = op->settle("looking for other programs' items of a key", error))
+            bridge->deleteStrayItems(items, items.get(), done);
+    };
+    GHashTable *attributes = itemAttributes(service_, key);
+    secret_service_search(nullptr, keychainSchema(), attributes, SECRET_SEARCH_ALL, op->cancellable,
+                          &Operation::completed, op);
+    g_hash_table_unref(attributes);
+}
+
+void KeychainBridge::deleteStrayItems(std::shared_ptr<GList> items, GList *next, std::function<void()> done)
+{
+    // Ours is the one item with this schema's name (storing replaced any other); a locked item
+    // is left alone, as removing it would ask the user to unlock the keyring.
+    while (next) {
+        auto *item = static_cast<SecretItem *>(next->data);
+        const gchar *schemaName = secret_item_get_schema_name(item);
+        if (!secret_item_get_locked(item) && g_strcmp0(schemaName, keychainSchema()->name) != 0)
+            break;
+        next = next->next;
+    }
+    if (!next) {
+        done();
+        return;
+    }
+    auto *item = static_cast<SecretItem *>(next->data);
+    Operation *op = begin(done);
+    op->onResult = [op, item, items, rest = next->next, done](GAsyncResult *result) {
+        GError *error = nullptr;
+        (void)secret_item_delete_finish(item, result, &error);
+        if (KeychainBridge *bridge = op->settle("removing another program's item of a key", error))
+            bridge->deleteStrayItems(items, rest, done);
+    };
+    secret_item_delete(item, op->cancellable, &Operation::completed, op);
 }
 
 void KeychainBridge::remove(const std::string &key, BoolDone done)
@@ -206,11 +266,8 @@ void KeychainBridge::remove(const std::string &key, BoolDone done)
         // FALSE without an error means nothing matched: the key is absent, which is success.
         (void)secret_password_clear_finish(result, &error);
         const bool gone = !error;
-        g_clear_error(&error);
-        if (!op->bridge)
-            return;
-        op->bridge->finish(op);
-        done(gone);
+        if (op->settle("removing a key", error))
+            done(gone);
     };
     GHashTable *attributes = itemAttributes(service_, key);
     secret_password_clearv(keychainSchema(), attributes, op->cancellable, &Operation::completed, op);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace engine {
 class BinaryMessenger;
 }
+typedef struct _GList GList; // as GLib declares it
 
 // Keeps small secrets (the signed-in session) in the user's Secret Service, one item per key,
 // told apart by the attributes service = this bridge's service and account = the key.
@@ -36,7 +38,8 @@ public:
 
     // The stored text, or nullopt when there is none, it is not valid UTF-8, or the store failed.
     void read(const std::string &key, ReadDone done);
-    // Replaces the key's item or adds one; true when it was stored.
+    // Replaces the key's item or adds one; true when it was stored. A store that fails or runs
+    // out of time keeps the old value.
     void write(const std::string &key, const std::string &value, BoolDone done);
     // True when the key has no item afterwards (removed now or already absent).
     void remove(const std::string &key, BoolDone done);
@@ -48,6 +51,9 @@ public:
 private:
     struct Operation;
     void store(const std::string &key, const std::string &value, BoolDone done);
+    // Removes the key's items that other programs wrote (told apart by their schema's name).
+    void removeStrayItems(const std::string &key, std::function<void()> done);
+    void deleteStrayItems(std::shared_ptr<GList> items, GList *next, std::function<void()> done);
     Operation *begin(std::function<void()> onTimeout);
     void finish(Operation *op);
 

@@ -3,21 +3,29 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "log_categories.h"
+
 using engine::Value;
 using engine::ValueMap;
 
 namespace {
 
+void answerReadFailure(const QFile &file, const engine::MethodResult &result)
+{
+    qCWarning(lcChannels) << "the picked profile picture cannot be read:" << file.errorString();
+    result.error("profile_image_read_failed", "프로필 사진을 읽지 못했습니다.", Value(file.errorString().toStdString()));
+}
+
 void answerPickedFile(const QString &path, const engine::MethodResult &result)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error("profile_image_read_failed", "프로필 사진을 읽지 못했습니다.", Value(file.errorString().toStdString()));
+        answerReadFailure(file, result);
         return;
     }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.error("profile_image_read_failed", "프로필 사진을 읽지 못했습니다.", Value(file.errorString().toStdString()));
+        answerReadFailure(file, result);
         return;
     }
     const bool png = QFileInfo(path).suffix().toLower() == QLatin1String("png");

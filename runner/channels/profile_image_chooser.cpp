@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QWindow>
 
+#include "log_categories.h"
+
 bool isProfileImageFileName(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -14,7 +16,7 @@ bool isProfileImageFileName(const QString &fileName)
 void FileDialogProfileImageChooser::choose(QWindow *parent, Done done)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qWarning("The profile picture dialog needs a widget application; nothing was picked.");
+        qCWarning(lcChannels) << "the profile picture dialog needs a widget application; nothing was picked";
         done(std::nullopt);
         return;
     }

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "log_categories.h"
+
 namespace {
 
 constexpr quint32 kMagic = 0x434f5256; // "CORV"
@@ -95,10 +97,13 @@ QString SingleInstance::socketPath()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return QDir(runtime).filePath(name);
+    qCDebug(lcHost) << "no private runtime folder; the single-instance socket goes under the temp folder";
     const QString fallback = QDir(QDir::tempPath()).filePath(name);
     ::mkdir(QFile::encodeName(fallback).constData(), 0700);
-    if (!isPrivateFolder(fallback))
+    if (!isPrivateFolder(fallback)) {
+        qCWarning(lcHost) << "no folder private to this user for the single-instance socket";
         return {};
+    }
     return QDir(fallback).filePath(QStringLiteral("instance"));
 }
 
@@ -111,14 +116,21 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &urls, const
     if (!socket.waitForConnected(limitMs))
         return HandOver::NoRunningInstance;
     socket.write(encodeUrls(urls));
-    if (!socket.waitForBytesWritten(limitMs))
+    if (!socket.waitForBytesWritten(limitMs)) {
+        qCWarning(lcHost) << "the running instance did not take the hand-over:" << socket.errorString();
         return HandOver::Failed;
+    }
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(limitMs))
+        if (!socket.waitForReadyRead(limitMs)) {
+            qCWarning(lcHost) << "the running instance sent no receipt:" << socket.errorString();
             return HandOver::Failed;
+        }
     }
     char receipt = 0;
-    return socket.getChar(&receipt) && receipt == kReceipt ? HandOver::Delivered : HandOver::Failed;
+    if (socket.getChar(&receipt) && receipt == kReceipt)
+        return HandOver::Delivered;
+    qCWarning(lcHost) << "the running instance answered the hand-over with something else than a receipt";
+    return HandOver::Failed;
 }
 
 bool SingleInstance::listen(const QString &path)
@@ -127,15 +139,23 @@ bool SingleInstance::listen(const QString &path)
         return false;
     if (server_.listen(path))
         return true;
-    if (server_.serverError() != QAbstractSocket::AddressInUseError)
+    if (server_.serverError() != QAbstractSocket::AddressInUseError) {
+        qCWarning(lcHost) << "the single-instance socket cannot listen:" << server_.errorString();
         return false;
+    }
     // Something is at the path: a live instance answers, a stale socket file does not.
     QLocalSocket probe;
     probe.connectToServer(path);
-    if (probe.waitForConnected(1000))
+    if (probe.waitForConnected(1000)) {
+        qCWarning(lcHost) << "another instance already serves the single-instance socket";
         return false;
+    }
+    qCDebug(lcHost) << "replacing a single-instance socket left by a program that ended";
     QLocalServer::removeServer(path);
-    return server_.listen(path);
+    if (server_.listen(path))
+        return true;
+    qCWarning(lcHost) << "the single-instance socket cannot listen:" << server_.errorString();
+    return false;
 }
 
 void SingleInstance::accept()
@@ -144,8 +164,10 @@ void SingleInstance::accept()
         QPointer<QLocalSocket> guard(socket);
         // A client that never finishes its message must not hold the socket for ever.
         QTimer::singleShot(5000, socket, [guard] {
-            if (guard)
+            if (guard && guard->state() != QLocalSocket::UnconnectedState) {
+                qCWarning(lcHost) << "a later launch did not finish its hand-over in time";
                 guard->abort();
+            }
         });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
@@ -154,6 +176,7 @@ void SingleInstance::accept()
             const QByteArray head = socket->peek(4);
             const quint32 size = qFromBigEndian<quint32>(head.constData());
             if (size > kMaxMessageBytes) {
+                qCWarning(lcHost) << "a hand-over of" << size << "bytes was refused";
                 socket->abort();
                 return;
             }
@@ -162,6 +185,7 @@ void SingleInstance::accept()
             socket->read(4);
             const std::optional<QStringList> urls = decodeUrls(socket->read(size));
             if (!urls) {
+                qCWarning(lcHost) << "a garbled hand-over was refused";
                 socket->abort();
                 return;
             }
@@ -173,16 +197,20 @@ void SingleInstance::accept()
     }
 }
 
+bool isLaunchUrl(const QString &argument)
+{
+    if (argument.startsWith(QLatin1Char('-')))
+        return false;
+    const QUrl url(argument);
+    return url.isValid() && !url.scheme().isEmpty();
+}
+
 QStringList launchUrls(const QStringList &arguments)
 {
     QStringList urls;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (argument.startsWith(QLatin1Char('-')))
-            continue;
-        const QUrl url(argument);
-        if (url.isValid() && !url.scheme().isEmpty())
-            urls << argument;
+        if (isLaunchUrl(arguments[i]))
+            urls << arguments[i];
     }
     return urls;
 }

@@ -32,6 +32,9 @@ private:
     QLocalServer server_;
 };
 
+// True for a text that is a URL with a scheme; options (a leading "-") are not.
+bool isLaunchUrl(const QString &argument);
+
 // The URL arguments of a launch (the desktop entry passes one with %u); other arguments,
 // such as options, are not URLs and are left out.
 QStringList launchUrls(const QStringList &arguments);

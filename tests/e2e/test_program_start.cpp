@@ -31,8 +31,11 @@ private slots:
         QCOMPARE(report.height, 980);
         QCOMPARE(report.minWidth, 1280);
         QCOMPARE(report.minHeight, 820);
-        QCOMPARE(report.x, (1920 - 1560) / 2);
-        QCOMPARE(report.y, (1200 - 980) / 2);
+        // The frame is what is centred; the offscreen platform gives every window a 2-point
+        // border, so the content starts that far inside it.
+        const int offscreenFrameBorder = 2;
+        QCOMPARE(report.x, (1920 - 1560) / 2 + offscreenFrameBorder);
+        QCOMPARE(report.y, (1200 - 980) / 2 + offscreenFrameBorder);
         QCOMPARE(report.title, QStringLiteral("CORVANTA AI"));
 
         QImage image(screenshot);

@@ -295,7 +295,7 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    QApplication::setDesktopFileName(QStringLiteral("corvanta-ai"));
+    QApplication::setDesktopFileName(QStringLiteral("com.corvanta.ai"));
     TestE2eBrowserSignIn test;
     return QTest::qExec(&test, argc, argv);
 }

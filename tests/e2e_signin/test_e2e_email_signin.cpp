@@ -235,7 +235,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
     // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(QStringLiteral("corvanta-ai"));
+    QApplication::setDesktopFileName(QStringLiteral("com.corvanta.ai"));
     if (qEnvironmentVariableIsSet(restartRole))
         return runRestartedApplication();
     TestE2eEmailSignIn test;

@@ -10,19 +10,37 @@
 
 namespace engine {
 // Lets QCOMPARE print values it finds unequal.
-inline char *toString(const Value &value)
+inline std::string describe(const Value &value)
 {
     if (value.isNull())
-        return qstrdup("null");
+        return "null";
     if (const bool *b = value.asBool())
-        return qstrdup(*b ? "true" : "false");
+        return *b ? "true" : "false";
     if (const std::int64_t *i = value.asInt())
-        return qstrdup(std::to_string(*i).c_str());
+        return std::to_string(*i);
+    if (const double *d = value.asDouble())
+        return std::to_string(*d);
     if (const std::string *s = value.asString())
-        return qstrdup(("\"" + s->substr(0, 200) + "\"").c_str());
+        return "\"" + s->substr(0, 200) + "\"";
     if (const Bytes *b = value.asBytes())
-        return qstrdup(("bytes[" + std::to_string(b->size()) + "]").c_str());
-    return qstrdup("(list or map)");
+        return "bytes[" + std::to_string(b->size()) + "]";
+    std::string text;
+    if (const ValueList *list = value.asList()) {
+        for (const Value &item : *list)
+            text += (text.empty() ? "" : ", ") + describe(item);
+        return "[" + text + "]";
+    }
+    if (const ValueMap *map = value.asMap()) {
+        for (const auto &[key, item] : *map)
+            text += (text.empty() ? "" : ", ") + describe(key) + ": " + describe(item);
+        return "{" + text + "}";
+    }
+    return "(typed list)";
+}
+
+inline char *toString(const Value &value)
+{
+    return qstrdup(describe(value).c_str());
 }
 } // namespace engine
 

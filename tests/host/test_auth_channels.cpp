@@ -104,29 +104,99 @@ private slots:
         QCOMPARE(reply->error.code, std::string("invalid_auth_session_args"));
     }
 
-    void callbackUrlEndsTheSessionInsteadOfBeingQueued()
+    // Starts a session that waits for the browser; the reply lands in *reply when it comes.
+    void startWaitingSession(std::optional<MethodReply> *reply)
     {
-        const std::string signIn = "https://auth.example.com/authorize?provider=google&redirect_to=corvantaai%3A%2F%2Flogin-callback";
-        std::optional<MethodReply> reply;
+        const std::string signIn =
+            "https://auth.example.com/authorize?provider=google&redirect_to=corvantaai%3A%2F%2Flogin-callback";
         engine::MethodChannel(&link.app, channel_names::authSession)
             .invokeMethod("startAuthSession", ValueMap{{"url", signIn}, {"callbackScheme", "corvantaai"}},
-                          [&](const MethodReply &r) { reply = r; });
+                          [reply](const MethodReply &r) { *reply = r; });
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(opened.first().toString(QUrl::FullyEncoded).toStdString(), signIn);
         QVERIFY(delegate->authSession);
         QTest::qWait(50);
-        QVERIFY(!reply); // still waiting for the browser
+        QVERIFY(!reply->has_value()); // still waiting for the browser
+    }
+
+    void callbackUrlEndsTheSessionInsteadOfBeingQueued()
+    {
+        std::optional<MethodReply> reply;
+        startWaitingSession(&reply);
 
         QSignalSpy posted(delegate, &AppDelegate::corvantaAuthCallback);
-        const QString callback = QStringLiteral("CorvantaAI://login-callback?state=a%2Fb#access_token=x.y&type=bearer");
-        delegate->openUrls({"https://elsewhere.example.com/", callback, "corvantaai://payment-return"});
+        const QString callback = QStringLiteral("CorvantaAI://Login-Callback?state=a%2Fb#access_token=x.y&type=bearer");
+        delegate->openUrls({"https://elsewhere.example.com/", callback, "corvantaai://login-callback#second"});
         QTRY_VERIFY(reply.has_value());
         QCOMPARE(reply->kind, MethodReply::Kind::Success);
         QCOMPARE(reply->result, Value(callback.toStdString()));
         QVERIFY(!delegate->authSession);
         // Only the running session takes a callback; the next one is queued as usual.
-        QCOMPARE(take(), Value(ValueList{Value("https://elsewhere.example.com/"), Value("corvantaai://payment-return")}));
+        QCOMPARE(take(), Value(ValueList{Value("https://elsewhere.example.com/"),
+                                         Value("corvantaai://login-callback#second")}));
         QCOMPARE(posted.size(), 2);
+    }
+
+    // Other links of the scheme (a payment return above all) are not the sign-in's answer, even
+    // while one runs: they are queued and pushed, and the session keeps waiting for its own.
+    void otherUrlsTakeTheQueueWhileASessionRuns_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("payment return") << "corvantaai://payment-return?status=success&plan=monthly";
+        QTest::newRow("checkout return") << "corvantaai://checkout-return?session_id=s1";
+        QTest::newRow("callback path on another host") << "corvantaai://payment-return/login-callback";
+        QTest::newRow("scheme without host") << "corvantaai:login-callback";
+        QTest::newRow("another scheme, same host") << "https://login-callback/#access_token=x";
+    }
+
+    void otherUrlsTakeTheQueueWhileASessionRuns()
+    {
+        QFETCH(QString, url);
+        std::optional<MethodReply> reply;
+        startWaitingSession(&reply);
+        QSignalSpy posted(delegate, &AppDelegate::corvantaAuthCallback);
+        delegate->openUrls({url});
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().first().toString(), url);
+        QCOMPARE(take(), Value(ValueList{Value(url.toStdString())}));
+        QVERIFY(!reply);
+        QVERIFY(delegate->authSession);
+
+        delegate->openUrls({"corvantaai://login-callback#access_token=t"});
+        QTRY_VERIFY(reply.has_value());
+        QCOMPARE(reply->result, Value("corvantaai://login-callback#access_token=t"));
+    }
+
+    void cancellingEndsTheSessionAndAnswersItsCall()
+    {
+        std::optional<MethodReply> reply;
+        startWaitingSession(&reply);
+
+        const auto cancelled = callAndWait(&link.app, channel_names::authSession, "cancelAuthSession");
+        QVERIFY(cancelled);
+        QCOMPARE(cancelled->kind, MethodReply::Kind::Success);
+        QVERIFY(cancelled->result.isNull());
+        QTRY_VERIFY(reply.has_value());
+        QCOMPARE(reply->kind, MethodReply::Kind::Error);
+        QCOMPARE(reply->error.code, std::string("cancelled"));
+        QCOMPARE(reply->error.message, std::string("로그인이 취소되었습니다."));
+        QVERIFY(reply->error.details.isNull());
+        QVERIFY(!delegate->authSession);
+
+        // A callback that comes late, once nobody waits for it, is an ordinary link.
+        delegate->openUrls({"corvantaai://login-callback#access_token=late"});
+        QCOMPARE(take(), Value(ValueList{Value("corvantaai://login-callback#access_token=late")}));
+    }
+
+    void cancellingWithoutASessionAnswersNull()
+    {
+        const auto reply = callAndWait(&link.app, channel_names::authSession, "cancelAuthSession");
+        QVERIFY(reply);
+        QCOMPARE(reply->kind, MethodReply::Kind::Success);
+        QVERIFY(reply->result.isNull());
+        delete delegate; // no delegate at all: still just null
+        delegate = nullptr;
+        QVERIFY(callAndWait(&link.app, channel_names::authSession, "cancelAuthSession")->result.isNull());
     }
 
     void openerThatCannotStartFailsTheSession()

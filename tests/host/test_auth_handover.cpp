@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "private_session_bus.h"
 #include "program_runner.h"
 
 namespace {
@@ -91,6 +92,23 @@ bool writeExecutable(const QString &path, const QByteArray &content)
     return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+struct ToolRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+ToolRun runTool(const QProcessEnvironment &env, const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(tool, arguments);
+    ToolRun run;
+    if (process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -119,6 +137,17 @@ class TestAuthHandover : public QObject {
     QTemporaryDir scratch;
     QString runtime;
     QString bin;
+
+    // Registers the program as the desktop's handler of the links, as the run script does.
+    static int registerHandler(const QProcessEnvironment &env)
+    {
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(QStringLiteral("bash"), {qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/scripts/register-url-handler.sh",
+                                              ProgramRunner().programPath()});
+        return script.waitForFinished(20000) ? script.exitCode() : -1;
+    }
 
     QProcessEnvironment environment(const QString &steps, const QString &path)
     {
@@ -197,6 +226,69 @@ private slots:
         QCOMPARE(lines.filter(QStringLiteral("push ")), QStringList{"push corvantaai://checkout-return?x=%20y"});
         QCOMPARE(lines.mid(lines.lastIndexOf(QStringLiteral("take 1"))),
                  QStringList({"take 1", "take-item corvantaai://checkout-return?x=%20y"}));
+    }
+
+    // The desktop's launcher opens a link over the session bus: with no program running, the
+    // bus starts one from the registered service file (without the link on its command line,
+    // where every local user could read it) and hands the link to it.
+    void desktopLinkStartsTheProgramOverTheBusWithoutArguments()
+    {
+        PrivateSessionBus bus;
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("CORVANTA_APP_LIBRARY"), qEnvironmentVariable("CORVANTA_FAKE_APP"));
+        extra.insert(QStringLiteral("CORVANTA_FAKE_APP_STEPS"), QStringLiteral("args;pushes 1;take;quit"));
+        QCOMPARE(registerHandler(bus.environment()), 0);
+        const QString entry = bus.environment().value("XDG_DATA_HOME") + QStringLiteral("/applications/com.corvanta.ai.desktop");
+        const ToolRun validation = runTool(bus.environment(), QStringLiteral("desktop-file-validate"), {entry});
+        QVERIFY2(validation.exitCode == 0 && validation.errors.isEmpty(), qPrintable(validation.errors));
+        QVERIFY(bus.start(extra));
+
+        const QString link = QStringLiteral("corvantaai://login-callback#access_token=a.b-c&refresh_token=r1");
+        const ToolRun opened = runTool(bus.environment(), QStringLiteral("gio"), {"open", link});
+        QVERIFY2(opened.exitCode == 0, qPrintable(opened.errors));
+        QTRY_VERIFY_WITH_TIMEOUT(bus.output().contains("take-item"), 20000);
+        const QStringList lines = QString::fromUtf8(bus.output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(QStringLiteral("args 0")), qPrintable(lines.join('\n')));
+        QVERIFY(lines.contains(QStringLiteral("push ") + link));
+        QVERIFY(lines.contains(QStringLiteral("take-item ") + link));
+    }
+
+    // A running program holds the bus name: links reach it directly, no second process starts
+    // (there is no service file the bus could start one from).
+    void desktopLinkReachesTheRunningProgramOverTheBus()
+    {
+        PrivateSessionBus bus;
+        QCOMPARE(registerHandler(bus.environment()), 0);
+        QVERIFY(QFile::remove(bus.serviceFolder() + QStringLiteral("/com.corvanta.ai.service")));
+        QVERIFY(bus.start());
+        QProcessEnvironment env = bus.environment();
+        env.insert(QStringLiteral("CORVANTA_APP_LIBRARY"), qEnvironmentVariable("CORVANTA_FAKE_APP"));
+        env.insert(QStringLiteral("CORVANTA_FAKE_APP_STEPS"), QStringLiteral("pushes 2;take;quit"));
+        RunningProgram program(env);
+        program.start({});
+        QCOMPARE(runTool(env, QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "15", "com.corvanta.ai"}).exitCode, 0);
+
+        const QStringList call{"call", "--session", "--dest", "com.corvanta.ai", "--object-path", "/com/corvanta/ai",
+                               "--method"};
+        const ToolRun action = runTool(env, QStringLiteral("gdbus"),
+                                       call + QStringList{"org.freedesktop.Application.ActivateAction", "quit", "[]", "{}"});
+        QVERIFY(action.exitCode != 0);
+        QVERIFY2(action.errors.contains(QLatin1String("NotSupported")), qPrintable(action.errors));
+        // Texts that are no links (an option, here) are left out.
+        QCOMPARE(runTool(env, QStringLiteral("gdbus"),
+                         call + QStringList{"org.freedesktop.Application.Open",
+                                            "['--help', 'corvantaai://checkout-return?x=1']", "{}"})
+                     .exitCode,
+                 0);
+        const QString payment = QStringLiteral("corvantaai://payment-return?status=success&plan=monthly");
+        QCOMPARE(runTool(env, QStringLiteral("gio"), {"open", payment}).exitCode, 0);
+
+        QCOMPARE(program.waitForExit(), 0);
+        const QStringList lines = program.lines();
+        QCOMPARE(lines.filter(QStringLiteral("push ")),
+                 QStringList({"push corvantaai://checkout-return?x=1", "push " + payment}));
+        QCOMPARE(lines.filter(QStringLiteral("take")), QStringList({"take 2", "take-item corvantaai://checkout-return?x=1",
+                                                                    "take-item " + payment}));
     }
 
     void withoutABrowserOpenerTheSessionFailsToStart()

@@ -3,8 +3,9 @@
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include "private_session_bus.h"
 
 namespace {
 
@@ -13,62 +14,6 @@ struct ProbeOutcome {
     int elapsedMs = -1;
     int ticks = -1;
     int exitCode = -1; // non-zero also when a sanitizer found leaks in the probe
-};
-
-// A session bus with nothing on it and no service it could start on demand.
-class PrivateBus {
-public:
-    bool start()
-    {
-        if (!dir.isValid())
-            return false;
-        QFile config(dir.filePath(QStringLiteral("bus.conf")));
-        if (!config.open(QIODevice::WriteOnly))
-            return false;
-        // Only a listen address and an open policy: no service folders, so nothing can be
-        // started on demand when a client asks for the Secret Service.
-        config.write(QStringLiteral("<busconfig>\n"
-                                    "  <type>session</type>\n"
-                                    "  <listen>unix:dir=%1</listen>\n"
-                                    "  <auth>EXTERNAL</auth>\n"
-                                    "  <policy context=\"default\">\n"
-                                    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                    "    <allow eavesdrop=\"true\"/>\n"
-                                    "    <allow own=\"*\"/>\n"
-                                    "  </policy>\n"
-                                    "</busconfig>\n")
-                         .arg(dir.path())
-                         .toUtf8());
-        config.close();
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address")});
-        if (!daemon.waitForStarted(5000))
-            return false;
-        while (address.isEmpty() && daemon.waitForReadyRead(5000))
-            address = QString::fromUtf8(daemon.readLine()).trimmed();
-        return !address.isEmpty();
-    }
-
-    ~PrivateBus()
-    {
-        daemon.kill();
-        daemon.waitForFinished();
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        return env;
-    }
-
-    QTemporaryDir dir;
-    QProcess daemon;
-    QString address;
 };
 
 ProbeOutcome runProbe(const QProcessEnvironment &env, const QStringList &arguments)
@@ -93,6 +38,50 @@ ProbeOutcome runProbe(const QProcessEnvironment &env, const QStringList &argumen
     outcome.ticks = match.captured(3).toInt();
     outcome.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
     return outcome;
+}
+
+// A keyring daemon on the bus, its login keyring unlocked with a throwaway password.
+bool startKeyring(const PrivateSessionBus &bus, QProcess &keyring)
+{
+    keyring.setProcessEnvironment(bus.environment());
+    keyring.start(QStringLiteral("gnome-keyring-daemon"),
+                  {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    if (!keyring.waitForStarted(5000))
+        return false;
+    keyring.write("corvanta-test");
+    keyring.waitForBytesWritten(5000);
+    keyring.closeWriteChannel();
+    QProcess wait;
+    wait.setProcessEnvironment(bus.environment());
+    wait.start(QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "10", "org.freedesktop.secrets"});
+    if (wait.waitForFinished(15000) && wait.exitCode() == 0)
+        return true;
+    qWarning("keyring: %s", keyring.readAllStandardError().constData());
+    return false;
+}
+
+// secret-tool on the bus; the secret to store, if any, goes to its input.
+bool runSecretTool(const PrivateSessionBus &bus, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess tool;
+    tool.setProcessEnvironment(bus.environment());
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    if (!tool.waitForStarted(5000))
+        return false;
+    tool.write(input);
+    tool.waitForBytesWritten(5000);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
+        qWarning("secret-tool %s: %s", qPrintable(arguments.join(' ')), tool.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+void stopKeyring(QProcess &keyring)
+{
+    ::kill(static_cast<pid_t>(keyring.processId()), SIGKILL);
+    keyring.waitForFinished();
 }
 
 QStringList operationArguments(const QString &operation)
@@ -124,7 +113,7 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(QString, answer);
-        PrivateBus bus;
+        PrivateSessionBus bus;
         QVERIFY(bus.start());
         const ProbeOutcome outcome = runProbe(bus.environment(), operationArguments(operation));
         QCOMPARE(outcome.answer, answer);
@@ -140,28 +129,47 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(QString, answer);
-        PrivateBus bus;
+        PrivateSessionBus bus;
         QVERIFY(bus.start());
         QProcess keyring;
-        keyring.setProcessEnvironment(bus.environment());
-        keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                      {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
-        QVERIFY(keyring.waitForStarted(5000));
-        QProcess wait;
-        wait.setProcessEnvironment(bus.environment());
-        wait.start(QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "10", "org.freedesktop.secrets"});
-        QVERIFY(wait.waitForFinished(15000) && wait.exitCode() == 0);
+        QVERIFY(startKeyring(bus, keyring));
         QCOMPARE(::kill(static_cast<pid_t>(keyring.processId()), SIGSTOP), 0);
 
         const ProbeOutcome outcome = runProbe(bus.environment(), operationArguments(operation));
 
-        ::kill(static_cast<pid_t>(keyring.processId()), SIGKILL);
-        keyring.waitForFinished();
+        stopKeyring(keyring);
         QCOMPARE(outcome.answer, answer);
         QCOMPARE(outcome.exitCode, 0);
         QVERIFY2(outcome.elapsedMs >= 1500 && outcome.elapsedMs < 4000, qPrintable(QString::number(outcome.elapsedMs)));
         // About 100 ticks of 20 ms fit in 2 s; a blocked loop would show almost none.
         QVERIFY2(outcome.ticks >= 50, qPrintable(QString::number(outcome.ticks)));
+    }
+
+    // The stored session sits in an unlocked keyring while the default one, where writes go,
+    // is locked (no one can unlock it on this bus): the write fails, and the session must
+    // still be there afterwards rather than removed ahead of a store that never happened.
+    void failedWriteKeepsTheOldValue()
+    {
+        PrivateSessionBus bus;
+        QVERIFY(bus.start());
+        QProcess keyring;
+        QVERIFY(startKeyring(bus, keyring));
+        QVERIFY(runSecretTool(bus, {"store", "--label=session", "--collection=session", "service", "corvanta-test",
+                                    "account", "supabase_session_json"},
+                              "{\"refresh_token\":\"old\"}"));
+        QProcess lock; // secret-tool's own lock command crashes in this libsecret
+        lock.setProcessEnvironment(bus.environment());
+        lock.start(QStringLiteral("gdbus"), {"call", "--session", "--dest", "org.freedesktop.secrets", "--object-path",
+                                             "/org/freedesktop/secrets", "--method",
+                                             "org.freedesktop.Secret.Service.Lock",
+                                             "[objectpath '/org/freedesktop/secrets/aliases/default']"});
+        QVERIFY(lock.waitForFinished(10000) && lock.exitCode() == 0);
+
+        const ProbeOutcome written = runProbe(bus.environment(), {"write", "corvanta-test", "supabase_session_json", "{}"});
+        const ProbeOutcome read = runProbe(bus.environment(), {"read", "corvanta-test", "supabase_session_json"});
+        stopKeyring(keyring);
+        QCOMPARE(written.answer, QStringLiteral("false"));
+        QCOMPARE(read.answer, QStringLiteral("\"{\"refresh_token\":\"old\"}\""));
     }
 };
 

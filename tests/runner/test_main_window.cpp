@@ -1,11 +1,14 @@
+#include <QDir>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
 
 #include "app_delegate.h"
+#include "application_library.h"
 #include "channels/channel_names.h"
 #include "engine/method_channel.h"
 #include "main_flutter_window.h"
+#include "window_placement.h"
 
 using engine::MethodChannel;
 using engine::MethodReply;
@@ -48,15 +51,50 @@ private slots:
         delete window;
     }
 
-    void windowIsCentredAtItsSizeWithAMinimum()
+    void applicationLibraryIsBesideTheProgramUnlessTheVariableNamesOne()
     {
+        const QByteArray saved = qgetenv("CORVANTA_APP_LIBRARY");
+        qunsetenv("CORVANTA_APP_LIBRARY");
+        QCOMPARE(applicationLibraryPath(),
+                 QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../lib/corvanta/libcorvanta-app.so"));
+        qputenv("CORVANTA_APP_LIBRARY", "/opt/test/libapp.so");
+        QCOMPARE(applicationLibraryPath(), QStringLiteral("/opt/test/libapp.so"));
+        qputenv("CORVANTA_APP_LIBRARY", saved);
+    }
+
+    void placementCentresTheFrameButKeepsItsCornerOnTheScreen_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("fits") << QSize(1560, 980) << QRect(0, 0, 1920, 1200) << QPoint(180, 110);
+        QTest::newRow("fits below a top panel") << QSize(1560, 980) << QRect(0, 32, 1920, 1168) << QPoint(180, 126);
+        QTest::newRow("odd room rounds towards the corner") << QSize(1560, 980) << QRect(0, 0, 1921, 1201)
+                                                            << QPoint(180, 110);
+        QTest::newRow("second screen on the right") << QSize(1560, 980) << QRect(1920, 0, 2560, 1440)
+                                                    << QPoint(2420, 230);
+        QTest::newRow("too tall") << QSize(1560, 980) << QRect(0, 0, 1920, 900) << QPoint(180, 0);
+        QTest::newRow("too small both ways") << QSize(1560, 980) << QRect(0, 0, 1366, 768) << QPoint(0, 0);
+        QTest::newRow("too small under a panel, on a screen at an offset")
+            << QSize(1560, 980) << QRect(-1366, 27, 1366, 741) << QPoint(-1366, 27);
+    }
+
+    void placementCentresTheFrameButKeepsItsCornerOnTheScreen()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, corner);
+        QCOMPARE(centredWindowPosition(frame, available), corner);
+    }
+
+    // The test screen (offscreen platform, 800 points wide) is smaller than the window.
+    void windowOnASmallScreenKeepsItsSizeMinimumAndCornerOnTheScreen()
+    {
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY2(available.width() < 1560, "the test needs a screen smaller than the window");
         QCOMPARE(window->size(), QSize(1560, 980));
         QCOMPARE(window->minimumSize(), QSize(1280, 820));
-        const QRect available = window->screen()->availableGeometry();
-        QCOMPARE(window->x(), available.x() + (available.width() - 1560) / 2);
-        QCOMPARE(window->y(), available.y() + (available.height() - 980) / 2);
-        window->resize(1000, 600);
-        QVERIFY(window->width() >= 1280 || window->minimumWidth() == 1280);
+        QCOMPARE(window->framePosition(), available.topLeft());
     }
 
     void everyChannelAnswersUnknownMethodsWithNotImplemented_data()

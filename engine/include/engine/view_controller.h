@@ -29,13 +29,9 @@ public:
     QQmlEngine *qmlEngine() const { return qmlEngine_.get(); }
     Lifecycle *lifecycle() { return &lifecycle_; }
 
-    // Loads the application library and calls its entry point. On failure returns false and
-    // fills errorText with a message for the user.
-    bool runApplication(QString *errorText);
-
-    // Where the application library is looked for: $CORVANTA_APP_LIBRARY when set, else
-    // <program folder>/../lib/corvanta/libcorvanta-app.so (build and install trees alike).
-    static QString applicationLibraryPath();
+    // Loads the application library at libraryPath (the host decides where it lives) and calls
+    // its entry point. On failure returns false and fills errorText with a message for the user.
+    bool runApplication(const QString &libraryPath, QString *errorText);
 
 private:
     QQuickWindow *window_;

@@ -7,6 +7,7 @@
 //                     CORVANTA_FAKE_AUTH_SCHEME (default "corvantaai"):
 //                     "auth-answer <url>" or "auth-error <code> <message>"
 //     pushes <n>      wait (up to 20 s) until n "authCallback" pushes arrived ("push <url>" lines)
+//     args            "args <n>": how many arguments the program was started with
 //     quit            end the program with status 0
 #include <cstdio>
 
@@ -67,6 +68,8 @@ QCoro::Task<> run(engine::BinaryMessenger *messenger, QStringList steps)
                 const int wanted = words[1].toInt();
                 for (int waited = 0; pushes < wanted && waited < 20000; waited += 20)
                     co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            } else if (words[0] == QLatin1String("args")) {
+                say(QStringLiteral("args %1").arg(QCoreApplication::arguments().size() - 1));
             } else if (words[0] == QLatin1String("quit")) {
                 QCoreApplication::exit(0);
                 co_return;
