@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "application_id.h"
 #include "app_delegate.h"
 #include "channels/single_instance.h"
 #include "desktop_application_service.h"
@@ -32,8 +33,7 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    // The application id: the desktop file's name, the bus name and the keychain's service.
-    QApplication::setDesktopFileName(QStringLiteral("com.corvanta.ai"));
+    QApplication::setDesktopFileName(applicationId());
     SingleInstance instance;
     if (!instance.listen())
         std::fprintf(stderr, "corvanta-ai: later launches cannot hand their links to this one.\n");

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "application_id.h"
 #include "account_cloud.h"
 #include "account_dialogs.h"
 #include "await.h"
@@ -348,7 +349,7 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    QApplication::setDesktopFileName(QStringLiteral("corvanta-ai"));
+    QApplication::setDesktopFileName(applicationId());
     TestE2eAccountDialogs test;
     return QTest::qExec(&test, argc, argv);
 }

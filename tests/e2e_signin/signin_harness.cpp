@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "application_id.h"
 #include "app_delegate.h"
 #include "channels/single_instance.h"
 #include "main_flutter_window.h"
@@ -273,7 +274,7 @@ namespace e2e_keyring {
 QString storedSession()
 {
     int code = 0;
-    const QString text = runSecretTool({QStringLiteral("lookup"), QStringLiteral("service"), QString::fromLatin1(service),
+    const QString text = runSecretTool({QStringLiteral("lookup"), QStringLiteral("service"), applicationId(),
                                         QStringLiteral("account"), QString::fromLatin1(sessionKey)},
                                        QByteArray(), &code);
     return code == 0 ? text : QString();
@@ -283,7 +284,7 @@ bool storeSession(const QByteArray &text)
 {
     int code = 0;
     runSecretTool({QStringLiteral("store"), QStringLiteral("--label=CORVANTA AI"), QStringLiteral("service"),
-                   QString::fromLatin1(service), QStringLiteral("account"), QString::fromLatin1(sessionKey)},
+                   applicationId(), QStringLiteral("account"), QString::fromLatin1(sessionKey)},
                   text, &code);
     return code == 0;
 }
@@ -291,7 +292,7 @@ bool storeSession(const QByteArray &text)
 void clearSession()
 {
     int code = 0;
-    runSecretTool({QStringLiteral("clear"), QStringLiteral("service"), QString::fromLatin1(service),
+    runSecretTool({QStringLiteral("clear"), QStringLiteral("service"), applicationId(),
                    QStringLiteral("account"), QString::fromLatin1(sessionKey)},
                   QByteArray(), &code);
 }

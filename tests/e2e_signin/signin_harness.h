@@ -80,7 +80,6 @@ int logCount(const QString &methodAndPath);
 // outside with secret-tool.
 namespace e2e_keyring {
 
-inline constexpr const char *service = "com.corvanta.ai";
 inline constexpr const char *sessionKey = "supabase_session_json";
 
 // The stored session text, or an empty text when there is none.

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include "application_id.h"
 #include "app_delegate.h"
 #include "signin_harness.h"
 
@@ -295,7 +296,7 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    QApplication::setDesktopFileName(QStringLiteral("com.corvanta.ai"));
+    QApplication::setDesktopFileName(applicationId());
     TestE2eBrowserSignIn test;
     return QTest::qExec(&test, argc, argv);
 }

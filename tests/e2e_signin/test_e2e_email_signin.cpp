@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "application_id.h"
 #include "signin_harness.h"
 
 namespace {
@@ -235,7 +236,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
     // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(QStringLiteral("com.corvanta.ai"));
+    QApplication::setDesktopFileName(applicationId());
     if (qEnvironmentVariableIsSet(restartRole))
         return runRestartedApplication();
     TestE2eEmailSignIn test;
