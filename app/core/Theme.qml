@@ -41,4 +41,16 @@ QtObject {
     readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 14, weight: 800 })
     readonly property color labelMediumColor: secondaryText
     readonly property real labelMediumLineHeight: 1.35
+
+    // ---- Workspace ----
+    readonly property color workspaceBackground: "#F6F7F9"
+    // Text and icons on the dark sidebar.
+    readonly property color sidebarText: "#CED4DD"
+    readonly property color meterText: "#8793A5"
+    readonly property color usageAccent: "#55D6D2"
+    readonly property color storageAccent: "#16C7C8"
+    readonly property color membershipHighlight: "#9B4DFF"
+    readonly property color freeBenefitText: "#9AA1AD"
+    // Second lines of selected rows.
+    readonly property color mutedTextOnDark: "#C8D0DA"
 }
