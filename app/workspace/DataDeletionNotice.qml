@@ -34,7 +34,7 @@ Rectangle {
             text: notice.text
             color: "#FF8A8A"
             font.family: Theme.fontFamily
-            font.pixelSize: 11.5
+            font.pixelSize: 12 // 11.5 in the design; text sizes are whole pixels here
             font.weight: 800
             wrapMode: Text.Wrap
         }

@@ -34,7 +34,7 @@ Rectangle {
                 text: "무료 혜택을 모두 사용했어요"
                 color: "#FFFFFF"
                 font.family: Theme.fontFamily
-                font.pixelSize: 13.5
+                font.pixelSize: 14 // 13.5 in the design; text sizes are whole pixels here
                 font.weight: 900
                 wrapMode: Text.Wrap
             }
@@ -46,7 +46,7 @@ Rectangle {
             text: "AI 무료 시간과 노트는 처음 한 번만 제공돼요. 맴버쉽으로 제한 없이 계속 이용할 수 있어요."
             color: Theme.freeBenefitText
             font.family: Theme.fontFamily
-            font.pixelSize: 11.5
+            font.pixelSize: 12 // 11.5 in the design; text sizes are whole pixels here
             font.weight: 700
             lineHeightMode: Text.ProportionalHeight
             lineHeight: 1.5

@@ -6,10 +6,10 @@ import Corvanta.App
 // One section entry of the sidebar: white when selected; the count at the right when given.
 AbstractButton {
     id: item
-    property string label
+    property string entryLabel
     // Empty for an entry without a counter.
-    property string count
-    property bool selected: false
+    property string entryCount
+    property bool entrySelected: false
 
     implicitHeight: 42
     Layout.bottomMargin: 8
@@ -19,13 +19,13 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: item.selected ? "#FFFFFF" : "transparent"
+        color: item.entrySelected ? "#FFFFFF" : "transparent"
 
         // The pressed and hovered look, tinted by the entry's text colour.
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: item.selected ? Theme.ink : "#FFFFFF"
+            color: item.entrySelected ? Theme.ink : "#FFFFFF"
             opacity: item.down ? 0.1 : item.hovered ? 0.06 : 0
         }
     }
@@ -36,8 +36,8 @@ AbstractButton {
         Text {
             objectName: "navLabel"
             Layout.fillWidth: true
-            text: item.label
-            color: item.selected ? Theme.ink : Theme.sidebarText
+            text: item.entryLabel
+            color: item.entrySelected ? Theme.ink : Theme.sidebarText
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: 900
@@ -46,9 +46,9 @@ AbstractButton {
 
         Text {
             objectName: "navCount"
-            visible: item.count !== ""
-            text: item.count
-            color: item.selected ? Theme.ink : "#8F98A6"
+            visible: item.entryCount !== ""
+            text: item.entryCount
+            color: item.entrySelected ? Theme.ink : "#8F98A6"
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: 900

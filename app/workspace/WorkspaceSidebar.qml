@@ -39,36 +39,23 @@ Item {
             Layout.bottomMargin: 32
         }
 
-        SidebarNavItem {
-            objectName: "navRecordings"
-            Layout.fillWidth: true
-            label: "녹음함"
-            count: sidebarModel.recordingCount
-            selected: sidebarModel.section === WorkspaceSection.recordings
-            onClicked: sidebarModel.selectSection(WorkspaceSection.recordings)
-        }
-        SidebarNavItem {
-            objectName: "navAiNotes"
-            Layout.fillWidth: true
-            label: "AI 노트"
-            count: sidebarModel.aiNoteCount
-            selected: sidebarModel.section === WorkspaceSection.aiNotes
-            onClicked: sidebarModel.selectSection(WorkspaceSection.aiNotes)
-        }
-        SidebarNavItem {
-            objectName: "navShares"
-            Layout.fillWidth: true
-            label: "공유함"
-            count: sidebarModel.shareLinkCount
-            selected: sidebarModel.section === WorkspaceSection.shares
-            onClicked: sidebarModel.selectSection(WorkspaceSection.shares)
-        }
-        SidebarNavItem {
-            objectName: "navSettings"
-            Layout.fillWidth: true
-            label: "설정"
-            selected: sidebarModel.section === WorkspaceSection.settings
-            onClicked: sidebarModel.selectSection(WorkspaceSection.settings)
+        Repeater {
+            model: sidebarModel.entries
+
+            SidebarNavItem {
+                required property string key
+                required property int section
+                required property string count
+                required property bool selected
+                required property string label
+
+                objectName: "nav-" + key
+                Layout.fillWidth: true
+                entryLabel: label
+                entryCount: count
+                entrySelected: selected
+                onClicked: sidebarModel.selectSection(section)
+            }
         }
 
         Item { Layout.fillHeight: true }

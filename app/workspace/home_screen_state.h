@@ -84,7 +84,7 @@ public:
     QCoro::Task<> loadProfile();
     QCoro::Task<> loadDevice();
 
-    Q_INVOKABLE void selectSection(WorkspaceSection::Value section);
+    void selectSection(WorkspaceSection::Value section);
     void openShareFor(const ShareTarget &target);
     void onShareLinkCountChanged(int count);
     void onAiNoteCountChanged(int count);

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
-// The workspace's four sections, in the sidebar's order.
-namespace WorkspaceSection {
-Q_NAMESPACE
-QML_ELEMENT
+// The workspace's four sections, in the sidebar's order. Views receive them as numbers.
+class WorkspaceSection {
+    Q_GADGET
 
-enum Value { recordings, aiNotes, shares, settings };
-Q_ENUM_NS(Value)
-
-} // namespace WorkspaceSection
+public:
+    enum Value { recordings, aiNotes, shares, settings };
+    Q_ENUM(Value)
+};

@@ -3,6 +3,11 @@
 #include "core/log_categories.h"
 #include "home_screen_state.h"
 
+WorkspaceSidebarModel::WorkspaceSidebarModel(QObject *parent)
+    : QObject(parent), entries_(new RowListModel({"key", "section", "label", "count", "selected"}, this))
+{
+}
+
 void WorkspaceSidebarModel::setShell(HomeScreenState *shell)
 {
     if (shell_ == shell)
@@ -24,11 +29,19 @@ void WorkspaceSidebarModel::refresh()
 {
     if (!shell_)
         return;
+    const auto entry = [this](const char *key, WorkspaceSection::Value section, const QString &label,
+                              const QString &count) {
+        return QVariantList{QString::fromLatin1(key), int(section), label, count, shell_->section() == section};
+    };
+    entries_->setRows({
+        entry("recordings", WorkspaceSection::recordings, QStringLiteral("녹음함"),
+              QString::number(shell_->recordings().size())),
+        entry("aiNotes", WorkspaceSection::aiNotes, QStringLiteral("AI 노트"), QString::number(shell_->aiNoteCount())),
+        entry("shares", WorkspaceSection::shares, QStringLiteral("공유함"), QString::number(shell_->shareLinkCount())),
+        entry("settings", WorkspaceSection::settings, QStringLiteral("설정"), QString()),
+    });
+
     View next;
-    next.section = shell_->section();
-    next.recordingCount = int(shell_->recordings().size());
-    next.aiNoteCount = shell_->aiNoteCount();
-    next.shareLinkCount = shell_->shareLinkCount();
     // Until the usage status arrives the block stands by with a spent free allowance.
     next.usage = aiUsageCardTexts(shell_->aiUsage().value_or(AiUsageStatus::fallback()), shell_->billingStatus());
     next.footnoteMarkup = ::footnoteMarkup(splitFootnote(next.usage.footnote));
@@ -44,10 +57,10 @@ void WorkspaceSidebarModel::refresh()
     emit changed();
 }
 
-void WorkspaceSidebarModel::selectSection(WorkspaceSection::Value section)
+void WorkspaceSidebarModel::selectSection(int section)
 {
-    if (shell_)
-        shell_->selectSection(section);
+    if (shell_ && section >= WorkspaceSection::recordings && section <= WorkspaceSection::settings)
+        shell_->selectSection(static_cast<WorkspaceSection::Value>(section));
 }
 
 void WorkspaceSidebarModel::openMembership()

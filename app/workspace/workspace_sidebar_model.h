@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include "home_screen_state.h"
+#include "row_list_model.h"
 #include "sidebar_rules.h"
 #include "workspace_section.h"
 
@@ -19,10 +20,9 @@ class WorkspaceSidebarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(HomeScreenState *shell READ shell WRITE setShell NOTIFY shellChanged)
-    Q_PROPERTY(WorkspaceSection::Value section READ section NOTIFY changed)
-    Q_PROPERTY(QString recordingCount READ recordingCount NOTIFY changed)
-    Q_PROPERTY(QString aiNoteCount READ aiNoteCount NOTIFY changed)
-    Q_PROPERTY(QString shareLinkCount READ shareLinkCount NOTIFY changed)
+    // The section entries: key ("recordings", ...), section, label, count (empty for none),
+    // selected.
+    Q_PROPERTY(RowListModel *entries READ entries CONSTANT)
     Q_PROPERTY(bool freeBenefitEnded READ freeBenefitEnded NOTIFY changed)
     Q_PROPERTY(QString timeValue READ timeValue NOTIFY changed)
     Q_PROPERTY(QString timeDetail READ timeDetail NOTIFY changed)
@@ -41,15 +41,12 @@ class WorkspaceSidebarModel : public QObject {
     Q_PROPERTY(QString planLabel READ planLabel NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit WorkspaceSidebarModel(QObject *parent = nullptr);
 
     HomeScreenState *shell() const { return shell_; }
     void setShell(HomeScreenState *shell);
 
-    WorkspaceSection::Value section() const { return view_.section; }
-    QString recordingCount() const { return QString::number(view_.recordingCount); }
-    QString aiNoteCount() const { return QString::number(view_.aiNoteCount); }
-    QString shareLinkCount() const { return QString::number(view_.shareLinkCount); }
+    RowListModel *entries() const { return entries_; }
     bool freeBenefitEnded() const { return view_.usage.freeBenefitEnded; }
     QString timeValue() const { return view_.usage.time.value; }
     QString timeDetail() const { return view_.usage.time.detail; }
@@ -67,7 +64,8 @@ public:
     QString avatarUrl() const { return view_.avatarUrl; }
     QString planLabel() const { return view_.planLabel; }
 
-    Q_INVOKABLE void selectSection(WorkspaceSection::Value section);
+    // A WorkspaceSection value (QML hands enum values over as numbers).
+    Q_INVOKABLE void selectSection(int section);
     Q_INVOKABLE void openMembership();
     Q_INVOKABLE void editProfile();
     // Ends the session; closes the workspace (closeRequested) when that worked. A failure
@@ -82,10 +80,6 @@ signals:
 
 private:
     struct View {
-        WorkspaceSection::Value section = WorkspaceSection::recordings;
-        int recordingCount = 0;
-        int aiNoteCount = 0;
-        int shareLinkCount = 0;
         AiUsageCardTexts usage;
         QString footnoteMarkup;
         UsageMeterTexts storage;
@@ -101,4 +95,5 @@ private:
 
     QPointer<HomeScreenState> shell_;
     View view_;
+    RowListModel *entries_;
 };
