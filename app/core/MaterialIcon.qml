@@ -1,16 +1,21 @@
 import QtQuick
 import Corvanta.App
 
-// One glyph of the Material Icons font, `size` points square.
-Text {
+// One glyph of the Material Icons font in a `size`-point square.
+Item {
+    id: icon
     property string glyph
     property real size: 24
+    property color color: Theme.ink
 
-    text: glyph
-    width: size
-    height: size
-    font.family: Theme.iconFontFamily
-    font.pixelSize: size
-    horizontalAlignment: Text.AlignHCenter
-    verticalAlignment: Text.AlignVCenter
+    implicitWidth: size
+    implicitHeight: size
+
+    Text {
+        anchors.centerIn: parent
+        text: icon.glyph
+        color: icon.color
+        font.family: Theme.iconFontFamily
+        font.pixelSize: icon.size
+    }
 }

@@ -36,7 +36,7 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 12 // 11.5 in the design; text sizes are whole pixels here
             font.weight: 800
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
         }
     }
 }

@@ -21,6 +21,7 @@ Rectangle {
         spacing: 0
 
         RowLayout {
+            Layout.fillWidth: true
             spacing: 7
 
             MaterialIcon {
@@ -36,7 +37,7 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: 14 // 13.5 in the design; text sizes are whole pixels here
                 font.weight: 900
-                wrapMode: Text.Wrap
+                elide: Text.ElideRight
             }
         }
 
