@@ -30,7 +30,6 @@ public:
 
     // The first answer counts; later ones are ignored.
     Q_INVOKABLE void answer(const QVariant &value = QVariant());
-    bool answered() const { return state_->value.has_value(); }
 
     // Completes, on a later turn of the event loop, with the answer (an invalid value for
     // none). Await it once.

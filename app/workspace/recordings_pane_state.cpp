@@ -232,9 +232,7 @@ void RecordingsPaneState::rebuild()
                       date == selectedDay_, recordedDays.contains(date)});
     calendarCells_->setRows(std::move(cells));
 
-    const Summary next{loading_,     !recordings_.isEmpty(), selectedId,     hasSelectedRecording(),
-                       monthTitle(), dayHeading(),           dayCountText(), dayHasRecordings(),
-                       recentHint(), dayHint()};
+    const Summary next{hasSelectedRecording(), monthTitle(), dayHeading(), dayCountText(), recentHint(), dayHint()};
     if (next == summary_)
         return;
     summary_ = next;

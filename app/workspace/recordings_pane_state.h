@@ -27,14 +27,10 @@ class RecordingsPaneState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(HomeScreenState *shell READ shell WRITE setShell NOTIFY shellChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY viewChanged)
-    Q_PROPERTY(bool hasRecordings READ hasRecordings NOTIFY viewChanged)
-    Q_PROPERTY(QString selectedRecordingId READ selectedRecordingId NOTIFY viewChanged)
     Q_PROPERTY(bool hasSelectedRecording READ hasSelectedRecording NOTIFY viewChanged)
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY viewChanged)
     Q_PROPERTY(QString dayHeading READ dayHeading NOTIFY viewChanged)
     Q_PROPERTY(QString dayCountText READ dayCountText NOTIFY viewChanged)
-    Q_PROPERTY(bool dayHasRecordings READ dayHasRecordings NOTIFY viewChanged)
     // The hint shown instead of a list; empty while the list is shown.
     Q_PROPERTY(QString recentHint READ recentHint NOTIFY viewChanged)
     Q_PROPERTY(QString dayHint READ dayHint NOTIFY viewChanged)
@@ -56,8 +52,6 @@ public:
     void setRecordings(QList<CloudRecording> recordings);
     void setLoading(bool loading);
 
-    bool loading() const { return loading_; }
-    bool hasRecordings() const { return !recordings_.isEmpty(); }
     QDate visibleMonth() const { return visibleMonth_; }
     QDate selectedDay() const { return selectedDay_; }
     // The recording whose id is selected, else the first one; nothing for an empty list.
@@ -99,14 +93,10 @@ private:
 
     // What the scalar properties showed last, so that only a real change is announced.
     struct Summary {
-        bool loading = false;
-        bool hasRecordings = false;
-        QString selectedRecordingId;
         bool hasSelectedRecording = false;
         QString monthTitle;
         QString dayHeading;
         QString dayCountText;
-        bool dayHasRecordings = false;
         QString recentHint;
         QString dayHint;
 

@@ -23,7 +23,6 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setRows(QList<QVariantList> rows);
-    const QList<QVariantList> &rows() const { return rows_; }
     // The value of that role's name in a row (tests and look-ups).
     QVariant value(int row, const QByteArray &roleName) const;
 
