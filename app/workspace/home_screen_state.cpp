@@ -82,7 +82,8 @@ void HomeScreenState::onResumed()
 }
 
 template <typename T>
-QCoro::Task<> HomeScreenState::applyLoaded(QCoro::Task<T> load, std::function<void(HomeScreenState &, T)> apply,
+QCoro::Task<> HomeScreenState::applyLoaded(std::shared_ptr<WorkspaceBackend> /*backend*/, QCoro::Task<T> load,
+                                           std::function<void(HomeScreenState &, T)> apply,
                                            std::shared_ptr<bool> cycleFinished)
 {
     QPointer<HomeScreenState> self(this);
@@ -119,19 +120,19 @@ QCoro::Task<> HomeScreenState::loadAll(bool syncMembership)
 
     auto cycleFinished = std::make_shared<bool>(false);
     applyLoaded<MembershipBillingStatus>(
-        backend->fetchBillingStatus(),
+        backend, backend->fetchBillingStatus(),
         [](HomeScreenState &s, MembershipBillingStatus value) { s.assignAccountField(s.billingStatus_, std::optional(value)); },
         cycleFinished);
     applyLoaded<AiUsageStatus>(
-        backend->fetchAiUsageStatus(),
+        backend, backend->fetchAiUsageStatus(),
         [](HomeScreenState &s, AiUsageStatus value) { s.assignAccountField(s.aiUsage_, std::optional(value)); },
         cycleFinished);
     applyLoaded<std::optional<StorageQuota>>(
-        backend->fetchStorageQuota(),
+        backend, backend->fetchStorageQuota(),
         [](HomeScreenState &s, std::optional<StorageQuota> value) { s.assignAccountField(s.storageQuota_, value); },
         cycleFinished);
     applyLoaded<QList<CloudRecording>>(
-        backend->listRecordings(),
+        backend, backend->listRecordings(),
         [](HomeScreenState &s, QList<CloudRecording> value) {
             if (s.recordings_ == value)
                 return;
@@ -140,11 +141,11 @@ QCoro::Task<> HomeScreenState::loadAll(bool syncMembership)
         },
         cycleFinished);
     applyLoaded<QList<ShareLink>>(
-        backend->listShareLinks(),
+        backend, backend->listShareLinks(),
         [](HomeScreenState &s, QList<ShareLink> value) { s.assignAccountField(s.shareLinkCount_, int(value.size())); },
         cycleFinished);
     applyLoaded<QList<AiNote>>(
-        backend->listAiNotes(),
+        backend, backend->listAiNotes(),
         [](HomeScreenState &s, QList<AiNote> value) { s.assignAccountField(s.aiNoteCount_, int(value.size())); },
         cycleFinished);
 }

@@ -142,9 +142,10 @@ private:
         int ticks = 0;
     };
 
+    // Holds the backend until the load is over.
     template <typename T>
-    QCoro::Task<> applyLoaded(QCoro::Task<T> load, std::function<void(HomeScreenState &, T)> apply,
-                              std::shared_ptr<bool> cycleFinished);
+    QCoro::Task<> applyLoaded(std::shared_ptr<WorkspaceBackend> backend, QCoro::Task<T> load,
+                              std::function<void(HomeScreenState &, T)> apply, std::shared_ptr<bool> cycleFinished);
     QCoro::Task<> pollMembershipTick(std::shared_ptr<PollRun> run);
     using DialogSignal = void (HomeScreenState::*)(DialogRequest *);
     QCoro::Task<QVariant> askView(DialogSignal signal, QString title = {}, QString message = {});

@@ -346,6 +346,21 @@ private slots:
         QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 0);
     }
 
+    void loadsInFlightKeepTheirBackendWhenEverythingElseLetsGo()
+    {
+        std::weak_ptr<FakeBackend> backend;
+        {
+            Shell shell;
+            backend = shell.backend;
+            shell.state->start();
+            shell.state->selectSection(WorkspaceSection::shares);
+        }
+        // The replies still due run against a living backend, then free it.
+        QVERIFY(!backend.expired());
+        settle();
+        QVERIFY(backend.expired());
+    }
+
     void closingTheMembershipDialogStartsThePoll_data()
     {
         QTest::addColumn<bool>("billingFails");
