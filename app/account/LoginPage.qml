@@ -1,54 +1,13 @@
 import QtQuick
 import Corvanta.App
 
-// The signed-out page: the 1450 x 890 frame, scaled uniformly to fit the window and centred.
-Rectangle {
+// The signed-out page: the sign-in form and the showcase on the shared canvas.
+CanvasFrame {
     id: page
-    readonly property real canvasScale: Math.min(width / 1450, height / 890)
+    canvasObjectName: "loginCanvas"
 
-    color: Theme.pageBackground
-
-    Item {
-        id: canvas
-        objectName: "loginCanvas"
-        width: 1450
-        height: 890
-        x: (page.width - width * page.canvasScale) / 2
-        y: (page.height - height * page.canvasScale) / 2
-        scale: page.canvasScale
-        transformOrigin: Item.TopLeft
-
-        BoxShadow {
-            id: shadow
-            x: -margin
-            y: 28 - margin
-            width: canvas.width + 2 * margin
-            height: canvas.height + 2 * margin
-            color: "#29000000"
-            radius: 10
-            blurRadius: 80
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 10
-            color: "#FFFFFF"
-            antialiasing: true
-        }
-
-        LoginLayout {
-            anchors.fill: parent
-            cornerRadius: 10
-        }
-
-        // The border on top, so that nothing inside covers it.
-        Rectangle {
-            anchors.fill: parent
-            radius: 10
-            color: "transparent"
-            border.width: 1
-            border.color: "#CFD5DD"
-            antialiasing: true
-        }
+    LoginLayout {
+        anchors.fill: parent
+        cornerRadius: page.cornerRadius
     }
 }

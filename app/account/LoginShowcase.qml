@@ -7,20 +7,10 @@ Item {
     // The frame's corner radius: the background rounds its right corners to match.
     property real cornerRadius: 0
 
-    // Background with square left corners and rounded right ones: the rounded rectangle
-    // reaches past the left edge and is clipped there.
-    Item {
+    RoundedEndBackground {
         anchors.fill: parent
-        clip: true
-
-        Rectangle {
-            x: -showcase.cornerRadius
-            width: parent.width + showcase.cornerRadius
-            height: parent.height
-            radius: showcase.cornerRadius
-            color: "#F6F7F9"
-            antialiasing: true
-        }
+        color: "#F6F7F9"
+        cornerRadius: showcase.cornerRadius
     }
 
     Rectangle {

@@ -53,4 +53,16 @@ QtObject {
     readonly property color noteBox: "#F7F8FA"
     // The account dialogs' card shadow: black at 22 %.
     readonly property color dialogShadow: "#38000000"
+
+    // ---- Workspace ----
+    readonly property color workspaceBackground: "#F6F7F9"
+    // Text and icons on the dark sidebar.
+    readonly property color sidebarText: "#CED4DD"
+    readonly property color meterText: "#8793A5"
+    readonly property color usageAccent: "#55D6D2"
+    readonly property color storageAccent: "#16C7C8"
+    readonly property color membershipHighlight: "#9B4DFF"
+    readonly property color freeBenefitText: "#9AA1AD"
+    // Second lines of selected rows.
+    readonly property color mutedTextOnDark: "#C8D0DA"
 }

@@ -1,20 +1,18 @@
 import QtQuick
 import Corvanta.App
 
-// The signed-in home page: for now a plain canvas with the user's e-mail.
-Rectangle {
+// The signed-in page: the workspace on the shared canvas.
+CanvasFrame {
+    id: page
+    objectName: "homePage"
     // The auth service's user object.
     property var user: ({})
 
-    color: Theme.pageBackground
+    canvasObjectName: "homeCanvas"
 
-    Text {
-        objectName: "homeUserEmail"
-        anchors.centerIn: parent
-        text: user && user.email ? user.email : ""
-        color: Theme.heading
-        font.family: Theme.fontFamily
-        font.pixelSize: 16
-        font.weight: 700
+    HomeScreen {
+        anchors.fill: parent
+        user: page.user
+        cornerRadius: page.cornerRadius
     }
 }

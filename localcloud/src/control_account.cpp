@@ -1,4 +1,5 @@
-// Control surface: set a user's membership, free allowance, recorder and pending plan change directly.
+// Control surface: set a user's membership, free allowance, recorder, pending plan change and
+// scheduled deletion directly.
 
 #include "clock.h"
 #include "cloud.h"
@@ -66,18 +67,6 @@ std::optional<Database::Param> fieldValue(const Field &field, const Json &value)
     return std::nullopt;
 }
 
-// The user named by "email" in the body; answers 400/404 itself otherwise.
-std::optional<std::string> targetUser(const Json &body, httplib::Response &res, Cloud &cloud)
-{
-    const auto email = http::stringField(body, "email");
-    const auto user = email ? users::findByEmail(cloud.db, *email) : std::nullopt;
-    if (!user) {
-        http::sendError(res, Service::Control, email ? 404 : 400, "unknown_user", "expected the e-mail of an existing user");
-        return std::nullopt;
-    }
-    return user->text("id");
-}
-
 // Applies the known keys of the body to the user's row of `table`; unknown keys or wrongly
 // typed values refuse the whole request.
 void setFields(const httplib::Request &req, httplib::Response &res, Cloud &cloud, const char *table,
@@ -86,7 +75,7 @@ void setFields(const httplib::Request &req, httplib::Response &res, Cloud &cloud
     const auto body = http::jsonObjectBody(req, res, Service::Control);
     if (!body)
         return;
-    const auto userId = targetUser(*body, res, cloud);
+    const auto userId = controlTargetUser(*body, res, cloud);
     if (!userId)
         return;
     std::string assignments;
@@ -123,7 +112,7 @@ void setDevice(const httplib::Request &req, httplib::Response &res, Cloud &cloud
     const auto body = http::jsonObjectBody(req, res, Service::Control);
     if (!body)
         return;
-    const auto userId = targetUser(*body, res, cloud);
+    const auto userId = controlTargetUser(*body, res, cloud);
     if (!userId)
         return;
     if (body->value("remove", false) == true) {
@@ -151,7 +140,7 @@ void setPendingProration(const httplib::Request &req, httplib::Response &res, Cl
     const auto body = http::jsonObjectBody(req, res, Service::Control);
     if (!body)
         return;
-    const auto userId = targetUser(*body, res, cloud);
+    const auto userId = controlTargetUser(*body, res, cloud);
     if (!userId)
         return;
     const auto cents = body->find("prorationCents");
@@ -168,7 +157,40 @@ void setPendingProration(const httplib::Request &req, httplib::Response &res, Cl
     http::sendJson(res, 200, {{"success", true}});
 }
 
+// {"email", "dataDeletionAt": ISO-8601 or null}: schedules the account's deletion for that
+// moment (as if requested one grace period earlier) or withdraws it.
+void setAccountDeletion(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
+{
+    const auto body = http::jsonObjectBody(req, res, Service::Control);
+    if (!body)
+        return;
+    const auto userId = controlTargetUser(*body, res, cloud);
+    if (!userId)
+        return;
+    const auto at = body->find("dataDeletionAt");
+    const auto millis = at != body->end() && at->is_string() ? millisFromIso(at->get<std::string>()) : std::nullopt;
+    if (at == body->end() || (!at->is_null() && !millis)) {
+        http::sendError(res, Service::Control, 400, "invalid_request", "expected {email, dataDeletionAt: ISO-8601 or null}");
+        return;
+    }
+    const std::optional<std::string> requestedAt =
+        millis ? std::optional(isoFromMillis(*millis - users::kDeletionGraceMs)) : std::nullopt;
+    cloud.db.execute("UPDATE users SET deletion_requested_at = ? WHERE id = ?", {requestedAt, *userId});
+    http::sendJson(res, 200, {{"success", true}});
+}
+
 } // namespace
+
+std::optional<std::string> controlTargetUser(const Json &body, httplib::Response &res, Cloud &cloud)
+{
+    const auto email = http::stringField(body, "email");
+    const auto user = email ? users::findByEmail(cloud.db, *email) : std::nullopt;
+    if (!user) {
+        http::sendError(res, Service::Control, email ? 404 : 400, "unknown_user", "expected the e-mail of an existing user");
+        return std::nullopt;
+    }
+    return user->text("id");
+}
 
 void registerAccountControlRoutes(httplib::Server &server, Cloud &cloud)
 {
@@ -183,6 +205,9 @@ void registerAccountControlRoutes(httplib::Server &server, Cloud &cloud)
     });
     server.Post("/__control/proration", [&cloud](const httplib::Request &req, httplib::Response &res) {
         setPendingProration(req, res, cloud);
+    });
+    server.Post("/__control/account-deletion", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        setAccountDeletion(req, res, cloud);
     });
 }
 

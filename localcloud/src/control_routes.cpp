@@ -85,6 +85,7 @@ void registerControlRoutes(httplib::Server &server, Cloud &cloud)
     lifetimeRoute("/__control/audio-url-ttl", cloud.audioUrlTtl);
 
     registerAccountControlRoutes(server, cloud);
+    registerRecordingControlRoutes(server, cloud);
 
     server.Post("/__control/reset", [&cloud](const httplib::Request &, httplib::Response &res) {
         cloud.faults.clear();

@@ -114,8 +114,13 @@ void deleteRecording(const FunctionCall &call)
         call.cloud.db.execute("UPDATE share_links SET status = 'revoked' WHERE source_type = 'recording' AND source_id = ?",
                               {*id});
     });
-    std::error_code ignored;
-    std::filesystem::remove(recording->text("storage_file"), ignored);
+    // Several recordings may share one audio file; it goes with the last of them.
+    const std::string file = recording->text("storage_file");
+    if (!call.cloud.db.queryOne("SELECT id FROM cloud_recording_objects WHERE storage_file = ? AND status = 'active'",
+                                {file})) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
     call.succeed({{"data", {{"recordingId", *id}}}});
 }
 

@@ -196,11 +196,10 @@ void setPassword(Database &db, const std::string &userId, const std::string &pas
 
 std::optional<std::string> dataDeletionAt(const Database::Row &user)
 {
-    constexpr std::int64_t kGraceMs = 7LL * 24 * 3600 * 1000;
     const auto requested = millisFromIso(user.text("deletion_requested_at"));
     if (!requested)
         return std::nullopt;
-    return isoFromMillis(*requested + kGraceMs);
+    return isoFromMillis(*requested + kDeletionGraceMs);
 }
 
 } // namespace localcloud::users

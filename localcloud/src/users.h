@@ -30,8 +30,11 @@ void mergeUserMetadata(Database &db, const std::string &userId, const Json &data
 
 void setPassword(Database &db, const std::string &userId, const std::string &password);
 
-// When a requested account deletion takes effect: a grace period after the request, during
-// which signing in cancels it. nullopt when no deletion is requested.
+// How long after the request an account deletion takes effect; signing in meanwhile cancels it.
+inline constexpr std::int64_t kDeletionGraceMs = 7LL * 24 * 3600 * 1000;
+
+// When a requested account deletion takes effect: the grace period after the request.
+// nullopt when no deletion is requested.
 std::optional<std::string> dataDeletionAt(const Database::Row &user);
 
 } // namespace localcloud::users

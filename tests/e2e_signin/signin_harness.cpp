@@ -184,7 +184,9 @@ void SignInHarness::typeInto(QQuickItem *field, const QString &text) const
 
 QString SignInHarness::homeEmail() const
 {
-    return textOf(visibleItem(QStringLiteral("homeUserEmail")));
+    QQuickItem *home = visibleItem(QStringLiteral("homePage"));
+    QObject *state = home ? home->findChild<QObject *>(QStringLiteral("homeScreenState")) : nullptr;
+    return state ? state->property("user").toMap().value(QStringLiteral("email")).toString() : QString();
 }
 
 bool SignInHarness::waitForHome(int limitMs) const

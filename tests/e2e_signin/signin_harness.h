@@ -40,7 +40,7 @@ public:
     // Focuses the field with a click and types the text as key presses.
     void typeInto(QQuickItem *field, const QString &text) const;
 
-    // The e-mail shown by a visible home page, or an empty text.
+    // The e-mail of the user a visible home page was opened with, or an empty text.
     QString homeEmail() const;
     bool waitForHome(int limitMs) const;
 

@@ -105,9 +105,10 @@ private slots:
         QVERIFY(host->storedSession().has_value());
         auto page = openPage();
         QTRY_COMPARE_WITH_TIMEOUT(page->root->property("depth").toInt(), 2, 20000);
-        auto *email = page->root->findChild<QQuickItem *>(QStringLiteral("homeUserEmail"));
-        QVERIFY(email);
-        QCOMPARE(email->property("text").toString(), QStringLiteral("demo@corvanta.test"));
+        auto *home = page->root->findChild<QObject *>(QStringLiteral("homeScreenState"));
+        QVERIFY(home);
+        QCOMPARE(home->property("user").toMap().value(QStringLiteral("email")).toString(),
+                 QStringLiteral("demo@corvanta.test"));
     }
 
     void unreadableStoredSessionLeavesTheFormIdleAndSilent()

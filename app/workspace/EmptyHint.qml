@@ -1,0 +1,18 @@
+import QtQuick
+import Corvanta.App
+
+// A centred grey line standing in for an empty or loading list.
+Text {
+    property string message
+
+    text: message
+    color: Theme.mutedText
+    font.family: Theme.fontFamily
+    font.pixelSize: 14
+    font.weight: 800
+    lineHeightMode: Text.ProportionalHeight
+    lineHeight: 1.5
+    wrapMode: Text.Wrap
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvanta.App
+
+// Shown instead of the meters once the one-time free allowance is used up.
+Rectangle {
+    id: card
+    signal openMembership()
+
+    implicitHeight: column.implicitHeight + 28
+    radius: 12
+    color: "#21252E"
+    border.width: 1
+    border.color: "#2E333D"
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 7
+
+            MaterialIcon {
+                glyph: "\ue899"
+                size: 16
+                color: Theme.freeBenefitText
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: "무료 혜택을 모두 사용했어요"
+                color: "#FFFFFF"
+                font.family: Theme.fontFamily
+                font.pixelSize: 14 // 13.5 in the design; text sizes are whole pixels here
+                font.weight: 900
+                elide: Text.ElideRight
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Layout.topMargin: 7
+            text: "AI 무료 시간과 노트는 처음 한 번만 제공돼요. 맴버쉽으로 제한 없이 계속 이용할 수 있어요."
+            color: Theme.freeBenefitText
+            font.family: Theme.fontFamily
+            font.pixelSize: 12 // 11.5 in the design; text sizes are whole pixels here
+            font.weight: 700
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.5
+            wrapMode: Text.Wrap
+        }
+
+        Button {
+            id: action
+            objectName: "freeBenefitMembershipButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 11
+            implicitHeight: 38
+            text: "맴버쉽으로 계속하기"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: 900
+            onClicked: card.openMembership()
+
+            background: Rectangle {
+                radius: 9
+                color: Theme.usageAccent
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: "#10242A"
+                    opacity: action.down ? 0.1 : action.hovered ? 0.08 : 0
+                }
+            }
+            contentItem: Text {
+                text: action.text
+                font: action.font
+                color: "#10242A"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+}

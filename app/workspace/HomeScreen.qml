@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// The workspace: the sidebar beside the body of the section shown, and the shell's dialogs.
+Item {
+    id: screen
+    // The auth service's user object.
+    property var user: ({})
+    // The canvas's corner radius, which the outer corners follow.
+    property real cornerRadius: 0
+
+    // Leaves the workspace for the sign-in page underneath it.
+    function closePage() {
+        for (let p = screen.parent; p; p = p.parent) {
+            if (p.objectName === "navigator") {
+                p.pop()
+                return
+            }
+        }
+    }
+
+    HomeScreenState {
+        id: homeState
+        objectName: "homeScreenState"
+        user: screen.user
+        onRecordingDeletionConfirmationRequested: (request) => deleteDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
+        onRecordingDeletionFailed: (request) => failureDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
+        // The membership, profile and terms dialogs arrive with their own pages; until then
+        // each closes at once.
+        onMembershipDialogRequested: (request) => request.answer()
+        onProfileEditorRequested: (request) => request.answer()
+        onTermsDialogRequested: (request) => request.answer()
+    }
+
+    WorkspaceSidebar {
+        id: sidebar
+        width: 260
+        height: parent.height
+        shell: homeState
+        cornerRadius: screen.cornerRadius
+        onCloseRequested: screen.closePage()
+    }
+
+    Loader {
+        id: body
+        objectName: "workspaceBody"
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        sourceComponent: [recordingsBody, aiNotesBody, sharesBody, settingsBody][homeState.section]
+    }
+
+    Component {
+        id: recordingsBody
+        RecordingsPane { shell: homeState; cornerRadius: screen.cornerRadius }
+    }
+    Component {
+        id: aiNotesBody
+        SectionPlaceholder { title: "AI 노트"; cornerRadius: screen.cornerRadius }
+    }
+    Component {
+        id: sharesBody
+        SectionPlaceholder { title: "공유함"; cornerRadius: screen.cornerRadius }
+    }
+    Component {
+        id: settingsBody
+        SectionPlaceholder { title: "설정"; cornerRadius: screen.cornerRadius }
+    }
+
+    Component {
+        id: deleteDialog
+        MessageDialog {
+            property DialogRequest request
+            objectName: "recordingDeleteDialog"
+            cancelLabel: "취소"
+            confirmLabel: "삭제"
+            destroyOnClose: true
+            onConfirmed: request.answer(true)
+            onClosed: request.answer(false)
+        }
+    }
+
+    Component {
+        id: failureDialog
+        MessageDialog {
+            property DialogRequest request
+            objectName: "recordingDeleteFailedDialog"
+            destroyOnClose: true
+            onClosed: request.answer()
+        }
+    }
+}

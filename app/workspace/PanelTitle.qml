@@ -1,0 +1,14 @@
+import QtQuick
+import Corvanta.App
+
+// A panel's heading.
+Text {
+    property string title
+
+    text: title
+    color: Theme.heading
+    font.family: Theme.fontFamily
+    font.pixelSize: 20
+    font.weight: 900
+    elide: Text.ElideRight
+}

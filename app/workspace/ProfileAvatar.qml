@@ -1,0 +1,29 @@
+import QtQuick
+import Corvanta.App
+
+// The user's round picture, or the person icon without one (or while it cannot be loaded).
+Rectangle {
+    id: avatar
+    property string avatarUrl
+
+    implicitWidth: 42
+    implicitHeight: 42
+    radius: width / 2
+    color: "#24FFFFFF"
+
+    CircleImage {
+        id: picture
+        objectName: "avatarImage"
+        anchors.fill: parent
+        source: avatar.avatarUrl
+    }
+
+    MaterialIcon {
+        objectName: "avatarFallback"
+        anchors.centerIn: parent
+        visible: !picture.ready
+        glyph: "\ue7fd"
+        size: 24
+        color: Theme.sidebarText
+    }
+}

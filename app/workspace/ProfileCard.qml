@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvanta.App
+
+// The signed-in user at the bottom of the sidebar: picture, name, plan, sign-out and the
+// profile-edit link.
+Rectangle {
+    id: card
+    property string displayName
+    property string planLabel
+    property string avatarUrl
+
+    signal signOut()
+    signal editProfile()
+
+    implicitHeight: column.implicitHeight + 28
+    radius: 8
+    color: "#14FFFFFF"
+    border.width: 1
+    border.color: "#1AFFFFFF"
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+
+            ProfileAvatar {
+                avatarUrl: card.avatarUrl
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 10
+                spacing: 4
+
+                Text {
+                    objectName: "profileName"
+                    Layout.fillWidth: true
+                    text: card.displayName
+                    color: "#FFFFFF"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: 900
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+
+                Text {
+                    objectName: "profilePlan"
+                    Layout.fillWidth: true
+                    text: card.planLabel
+                    color: Theme.membershipHighlight
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    font.weight: 800
+                }
+            }
+
+            ToolButton {
+                id: signOutButton
+                objectName: "signOutButton"
+                implicitWidth: 40
+                implicitHeight: 40
+                padding: 8
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.text: "로그아웃"
+                onClicked: card.signOut()
+
+                background: Rectangle {
+                    radius: width / 2
+                    color: "#FFFFFF"
+                    opacity: signOutButton.down ? 0.1 : signOutButton.hovered ? 0.08 : 0
+                }
+                contentItem: MaterialIcon {
+                    glyph: "\ue9ba"
+                    size: 22
+                    color: "#9AA4B5"
+                }
+            }
+        }
+
+        Button {
+            id: editLink
+            objectName: "profileEditLink"
+            Layout.topMargin: 10
+            implicitHeight: 30
+            padding: 0
+            text: "프로필 변경"
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: 900
+            onClicked: card.editProfile()
+
+            background: Item {}
+            contentItem: Text {
+                text: editLink.text
+                font: editLink.font
+                color: Theme.sidebarText
+                opacity: editLink.down ? 0.7 : 1
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+}

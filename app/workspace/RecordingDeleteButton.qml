@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// The small trash button at the end of a recording row.
+ToolButton {
+    id: button
+    property bool selected: false
+
+    objectName: "recordingDeleteButton"
+    implicitWidth: 34
+    implicitHeight: 34
+    padding: 0
+    hoverEnabled: true
+    ToolTip.visible: hovered
+    ToolTip.text: "삭제"
+
+    background: Rectangle {
+        radius: 7
+        color: button.selected ? "#14FFFFFF" : "#F4F6F8"
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: button.selected ? "#FFFFFF" : Theme.mutedText
+            opacity: button.down ? 0.14 : button.hovered ? 0.08 : 0
+        }
+    }
+    contentItem: MaterialIcon {
+        glyph: "\ue92e"
+        size: 19
+        color: button.selected ? "#E4E9F0" : Theme.mutedText
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvanta.App
+
+// The recordings section: the recent list, the selected recording and the month calendar,
+// kept in step by the pane's state.
+Item {
+    id: pane
+    property alias shell: paneState.shell
+    property real cornerRadius: 0
+
+    RecordingsPaneState {
+        id: paneState
+        objectName: "recordingsPaneState"
+    }
+
+    RoundedEndBackground {
+        anchors.fill: parent
+        color: Theme.workspaceBackground
+        cornerRadius: pane.cornerRadius
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 34
+        spacing: 0
+
+        Text {
+            Layout.fillWidth: true
+            text: "녹음함"
+            color: Theme.heading
+            font.family: Theme.fontFamily
+            font.pixelSize: 34
+            font.weight: 900
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.15
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: "모바일 앱에서 업로드한 코르반타 녹음 파일과 AI 노트를 한 화면에서 관리합니다."
+            color: Theme.secondaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: 700
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.5
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 24
+            spacing: 18
+
+            RecentRecordingsList {
+                Layout.preferredWidth: 330
+                Layout.fillHeight: true
+                paneState: paneState
+            }
+
+            RecordingDetailColumn {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                paneState: paneState
+            }
+
+            RecordingCalendar {
+                Layout.preferredWidth: 320
+                Layout.fillHeight: true
+                paneState: paneState
+            }
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvanta.App
+
+// One section entry of the sidebar: white when selected; the count at the right when given.
+AbstractButton {
+    id: item
+    property string entryLabel
+    // Empty for an entry without a counter.
+    property string entryCount
+    property bool entrySelected: false
+
+    implicitHeight: 42
+    Layout.bottomMargin: 8
+    leftPadding: 12
+    rightPadding: 12
+    hoverEnabled: true
+
+    background: Rectangle {
+        radius: 8
+        color: item.entrySelected ? "#FFFFFF" : "transparent"
+
+        // The pressed and hovered look, tinted by the entry's text colour.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: item.entrySelected ? Theme.ink : "#FFFFFF"
+            opacity: item.down ? 0.1 : item.hovered ? 0.06 : 0
+        }
+    }
+
+    contentItem: RowLayout {
+        spacing: 0
+
+        Text {
+            objectName: "navLabel"
+            Layout.fillWidth: true
+            text: item.entryLabel
+            color: item.entrySelected ? Theme.ink : Theme.sidebarText
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: 900
+            elide: Text.ElideRight
+        }
+
+        Text {
+            objectName: "navCount"
+            visible: item.entryCount !== ""
+            text: item.entryCount
+            color: item.entrySelected ? Theme.ink : "#8F98A6"
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.weight: 900
+        }
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import Corvanta.App
+
+// The small grey line under a meter; when tappable, the whole line is a link.
+Text {
+    id: footnote
+    // `text` is rich text (markup) rather than plain text.
+    property bool rich: false
+    property bool tappable: false
+
+    signal tapped()
+
+    textFormat: rich ? Text.RichText : Text.PlainText
+    color: "#667286"
+    font.family: Theme.fontFamily
+    font.pixelSize: 12
+    font.weight: 800
+    lineHeightMode: Text.ProportionalHeight
+    lineHeight: 1.35
+    wrapMode: Text.Wrap
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: footnote.tappable
+        cursorShape: footnote.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: footnote.tapped()
+    }
+}

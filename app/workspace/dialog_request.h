@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+
+// A dialog a state object asks its view to show, and the answer it awaits. The view opens the
+// dialog the request's signal names and calls answer() when it closes; a request destroyed
+// without an answer (its view went away) completes with no value, as a dismissed dialog does.
+class DialogRequest : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the state objects that ask for dialogs.")
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString message READ message CONSTANT)
+
+public:
+    DialogRequest(QString title, QString message, QObject *parent = nullptr);
+    ~DialogRequest() override;
+
+    QString title() const { return title_; }
+    QString message() const { return message_; }
+
+    // The first answer counts; later ones are ignored.
+    Q_INVOKABLE void answer(const QVariant &value = QVariant());
+
+    // Completes, on a later turn of the event loop, with the answer (an invalid value for
+    // none). Await it once.
+    QCoro::Task<QVariant> result();
+
+private:
+    struct State {
+        std::optional<QVariant> value;
+        std::coroutine_handle<> waiter;
+    };
+    struct Awaiter;
+    void settle(QVariant value);
+
+    QString title_;
+    QString message_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};

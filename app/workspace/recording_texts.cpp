@@ -1,0 +1,101 @@
+#include "recording_texts.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// A value rounded to `decimals` places with ties going up, the way the design's numbers are
+// written ("1.25" gives "1.3"). Values here are byte counts over powers of two, which a long
+// double multiplies exactly, so the tie test is exact.
+QString fixed(double value, int decimals)
+{
+    const long double factor = decimals == 0 ? 1.0L : 10.0L;
+    const long double scaled = std::floor(static_cast<long double>(value) * factor + 0.5L);
+    return QString::number(static_cast<double>(scaled / factor), 'f', decimals);
+}
+
+// Values of at least 1: no decimals from 10 on, else one; a trailing ".0" goes.
+QString numberText(double value)
+{
+    QString text = fixed(value, value >= 10 ? 0 : 1);
+    if (text.endsWith(QStringLiteral(".0")))
+        text.chop(2);
+    return text;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString recordingDisplayTitle(const QString &fileName)
+{
+    static const QRegularExpression extension(QStringLiteral("\\.(mp3|m4a|wav)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression recorderName(QStringLiteral("^([0-9]{14})(?:_edit[0-9]+)?$"));
+
+    QString rest = fileName;
+    const auto found = extension.match(rest);
+    if (found.hasMatch())
+        rest.truncate(found.capturedStart());
+
+    const auto stamp = recorderName.match(rest);
+    if (stamp.hasMatch()) {
+        const QString d = stamp.captured(1);
+        return d.mid(0, 4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 2) + u' ' + d.mid(8, 2) + u':' + d.mid(10, 2);
+    }
+    return rest.isEmpty() ? QStringLiteral("녹음 파일") : rest;
+}
+
+QString formatStorageBytes(qint64 bytes)
+{
+    constexpr qint64 gigabyte = 1073741824;
+    constexpr qint64 megabyte = 1048576;
+    if (bytes <= 0)
+        return QStringLiteral("0MB");
+    if (bytes >= gigabyte)
+        return numberText(static_cast<double>(bytes) / gigabyte) + QStringLiteral("GB");
+    const double megabytes = static_cast<double>(bytes) / megabyte;
+    if (megabytes >= 1)
+        return numberText(megabytes) + QStringLiteral("MB");
+    return QString::number((bytes + 1023) / 1024) + QStringLiteral("KB");
+}
+
+QString recordingStatusLabel(const CloudRecording &recording)
+{
+    if (recording.hasAiResult)
+        return QStringLiteral("AI 완료");
+    if (recording.status == QStringLiteral("active"))
+        return QStringLiteral("음성");
+    return recording.status;
+}
+
+QString formatHourMinute(const QDateTime &instant)
+{
+    const QTime time = instant.toLocalTime().time();
+    return twoDigits(time.hour()) + u':' + twoDigits(time.minute());
+}
+
+QString formatRecordingTime(const QDateTime &instant, const QDateTime &now)
+{
+    const QDate day = instant.toLocalTime().date();
+    if (day == now.toLocalTime().date())
+        return QStringLiteral("오늘 ") + formatHourMinute(instant);
+    return QStringLiteral("%1.%2 ").arg(day.month()).arg(day.day()) + formatHourMinute(instant);
+}
+
+QString recentRowSubtitle(const CloudRecording &recording, const QDateTime &now)
+{
+    return formatRecordingTime(recording.recordedAt, now) + QStringLiteral(" · ") +
+           formatStorageBytes(recording.sizeBytes) + QStringLiteral(" · ") + recordingStatusLabel(recording);
+}
+
+QString dayRowSubtitle(const CloudRecording &recording)
+{
+    return formatHourMinute(recording.recordedAt) + QStringLiteral(" · ") + formatStorageBytes(recording.sizeBytes) +
+           QStringLiteral(" · ") + recordingStatusLabel(recording);
+}

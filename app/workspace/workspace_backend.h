@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+#include "core/cloud_repository.h"
+#include "supabase/json.h"
+#include "supabase/user.h"
+
+// What the workspace asks of the cloud and the session. The program answers through
+// CloudRepository and BackendService; tests answer from a script. An implementation must
+// stay usable while its calls run: callers hold it through a shared pointer.
+class WorkspaceBackend {
+public:
+    virtual ~WorkspaceBackend() = default;
+
+    virtual QCoro::Task<SyncResult> syncMembership() = 0;
+    virtual QCoro::Task<MembershipBillingStatus> fetchBillingStatus() = 0;
+    virtual QCoro::Task<AiUsageStatus> fetchAiUsageStatus() = 0;
+    virtual QCoro::Task<std::optional<StorageQuota>> fetchStorageQuota() = 0;
+    virtual QCoro::Task<QList<CloudRecording>> listRecordings() = 0;
+    virtual QCoro::Task<QList<ShareLink>> listShareLinks() = 0;
+    virtual QCoro::Task<QList<AiNote>> listAiNotes() = 0;
+    virtual QCoro::Task<std::optional<DeviceInfo>> fetchRegisteredDevice() = 0;
+    virtual QCoro::Task<> deleteRecording(QString recordingId) = 0;
+
+    // The current session's user; nothing without a session.
+    virtual std::optional<supabase::User> currentUser() = 0;
+    // The user's "user_profiles" row, or nothing.
+    virtual QCoro::Task<std::optional<supabase::Json>> fetchUserProfile(supabase::User user) = 0;
+    virtual QCoro::Task<> signOut() = 0;
+};
+
+// The cloud through the application's repository and backend service.
+std::shared_ptr<WorkspaceBackend> makeCloudWorkspaceBackend();

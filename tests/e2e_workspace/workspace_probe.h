@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QQuickItem;
+class SignInHarness;
+
+// Reads and drives the signed-in workspace of a running harness.
+class WorkspaceProbe {
+public:
+    explicit WorkspaceProbe(const SignInHarness &app) : app_(app) {}
+
+    struct Row {
+        QString title;
+        QString subtitle;
+        bool selected = false;
+    };
+
+    bool shown() const;
+    // The recent list's rows as its model holds them, top to bottom.
+    QList<Row> recentRows() const;
+    QStringList recentTitles() const;
+    // The titles of the rows the list has drawn, top to bottom.
+    QStringList drawnRecentTitles() const;
+    // The delete button of the drawn recent-list row with that title, or nullptr.
+    QQuickItem *deleteButtonOf(const QString &title) const;
+
+    // The counter of a sidebar entry ("nav-recordings", "nav-aiNotes", "nav-shares").
+    QString navCount(const QString &entry) const;
+    QString text(const QString &objectName, const char *property = "text") const;
+    // The state object of the workspace or of its recordings pane.
+    QObject *shell() const;
+    QObject *pane() const;
+
+private:
+    const SignInHarness &app_;
+};
