@@ -8,6 +8,13 @@
 
 #include "log_categories.h"
 
+namespace {
+
+// A profile picture is at most a few megabytes; anything larger is not drawn.
+constexpr qint64 maxImageBytes = 8 * 1024 * 1024;
+
+} // namespace
+
 CircleImage::CircleImage(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
@@ -66,6 +73,10 @@ void CircleImage::load()
     setStatus(QStringLiteral("loading"));
     QNetworkReply *reply = network()->get(QNetworkRequest(source_));
     reply_ = reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > maxImageBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishLoading(reply); });
 }
 

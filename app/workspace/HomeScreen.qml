@@ -26,11 +26,10 @@ Item {
         user: screen.user
         onRecordingDeletionConfirmationRequested: (request) => deleteDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
         onRecordingDeletionFailed: (request) => failureDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
-        // The membership, profile and terms dialogs arrive with their own pages; until then
-        // each closes at once.
+        // The membership dialog arrives with its own page; until then it closes at once.
         onMembershipDialogRequested: (request) => request.answer()
-        onProfileEditorRequested: (request) => request.answer()
-        onTermsDialogRequested: (request) => request.answer()
+        onProfileEditorRequested: (request) => WorkspaceAccountDialogs.editProfile(screen, request, homeState)
+        onTermsDialogRequested: (request) => WorkspaceAccountDialogs.showTerms(screen, request)
     }
 
     WorkspaceSidebar {

@@ -16,12 +16,13 @@ Rectangle {
         objectName: "avatarImage"
         anchors.fill: parent
         source: avatar.avatarUrl
+        visible: status === "ready"
     }
 
     MaterialIcon {
         objectName: "avatarFallback"
         anchors.centerIn: parent
-        visible: !picture.ready
+        visible: picture.status !== "ready"
         glyph: "\ue7fd"
         size: 24
         color: Theme.sidebarText

@@ -16,10 +16,8 @@
 
 #include "application_id.h"
 #include "account_cloud.h"
-#include "account_dialogs.h"
 #include "await.h"
 #include "backend_service.h"
-#include "dialog_outcome.h"
 #include "main_flutter_window.h"
 #include "models/user_profile.h"
 #include "signin_harness.h"
@@ -130,17 +128,23 @@ class TestE2eAccountDialogs : public QObject {
         return !dialog->isVisible();
     }
 
-    // Opens the profile editor over the home page as the workspace's hook does.
-    std::shared_ptr<DialogOutcome<UserProfile>> openProfileEditor()
+    // Opens the profile editor from the sidebar's link, as the user does.
+    bool openProfileEditor()
     {
-        QQuickItem *home = item("homeUserEmail");
-        const auto user = BackendService::currentUser();
-        if (!home || !user)
-            return nullptr;
-        auto outcome = watch(showProfileEditDialog(home, UserProfile::fromAuthUser(*user)));
-        if (!waitFor("profileNameField"))
-            return nullptr;
-        return outcome;
+        if (!waitFor("profileEditLink"))
+            return false;
+        // The page stack takes no input while the workspace slides in.
+        QQuickItem *stack = drawnOrHidden(app_->window()->contentItem(), QStringLiteral("navigator"));
+        if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000))
+            return false;
+        app_->click(item("profileEditLink"));
+        return waitFor("profileNameField");
+    }
+
+    QString sidebarPicture() const
+    {
+        QQuickItem *avatar = drawnOrHidden(app_->window()->contentItem(), QStringLiteral("avatarImage"));
+        return avatar ? avatar->property("source").toUrl().toString() : QString();
     }
 
 private slots:
@@ -294,8 +298,7 @@ private slots:
         signIn(email, password);
         QVERIFY2(app_->waitForHome(15000), qPrintable(app_->describe()));
 
-        auto saved = openProfileEditor();
-        QVERIFY(saved);
+        QVERIFY(openProfileEditor());
         const QString firstPicture = picture("first.png", QColor("#2F80ED"));
         app_->click(item("profilePhotoBadge"));
         QVERIFY2(chooseInFileDialog(firstPicture), "the file dialog did not open");
@@ -310,11 +313,11 @@ private slots:
         retype("profileNameField", QStringLiteral("Corvanta Tester"));
         QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-profile-edit.png")));
         app_->click(item("profileSave"));
-        QTRY_VERIFY_WITH_TIMEOUT(saved->done, 15000);
-        QVERIFY(saved->value);
-        QCOMPARE(saved->value->displayName, QStringLiteral("Corvanta Tester"));
-        QCOMPARE(saved->value->avatarUrl, std::optional(uploaded));
-        QCOMPARE(saved->value->signInLabel, QStringLiteral("Email 로그인"));
+        // The sidebar shows the saved name and picture at once.
+        QTRY_VERIFY_WITH_TIMEOUT(!item("profileNameField"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(text("profileName"), QStringLiteral("Corvanta Tester"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(sidebarPicture(), uploaded, 5000);
+        QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-profile-saved-sidebar.png")));
 
         // The cloud serves the picture at the saved address, byte for byte.
         QFile original(firstPicture);
@@ -328,15 +331,15 @@ private slots:
         QCOMPARE(QString::fromStdString(row->value("avatar_url", "")), uploaded);
 
         // A second picture uploaded, then "취소": the profile keeps the first.
-        auto cancelled = openProfileEditor();
-        QVERIFY(cancelled);
+        QVERIFY(openProfileEditor());
         app_->click(item("profileChangePhoto"));
         QVERIFY2(chooseInFileDialog(picture("second.png", QColor("#EB5757"))), "the file dialog did not open");
         avatar = drawnOrHidden(app_->window()->contentItem(), QStringLiteral("profileAvatarImage"));
         QTRY_VERIFY_WITH_TIMEOUT(avatar->property("source").toUrl().toString() != uploaded, 15000);
         app_->click(item("profileCancel"));
-        QTRY_VERIFY(cancelled->done);
-        QCOMPARE(cancelled->value, std::nullopt);
+        QTRY_VERIFY(!item("profileNameField"));
+        QCOMPARE(text("profileName"), QStringLiteral("Corvanta Tester"));
+        QCOMPARE(sidebarPicture(), uploaded);
         const auto unchanged = await(BackendService::fetchUserProfile(*BackendService::currentUser()));
         QVERIFY(unchanged);
         QCOMPARE(QString::fromStdString(unchanged->value("avatar_url", "")), uploaded);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "application_id.h"
 #include "engine/lifecycle.h"
 #include "engine/view_controller.h"
 #include "main_flutter_window.h"
@@ -382,7 +383,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
     // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(QStringLiteral("corvanta-ai"));
+    QApplication::setDesktopFileName(applicationId());
     if (qEnvironmentVariableIsSet(restartRole))
         return runRestartedApplication();
     TestE2eWorkspace test;

@@ -203,7 +203,7 @@ private slots:
         backend->profileRow = supabase::Json{{"display_name", "아주 긴 이름을 가진 사용자의 표시 이름이 카드보다 깁니다"},
                                              {"avatar_url", picture.toStdString()}};
         show();
-        QTRY_VERIFY(find("avatarImage")->property("ready").toBool());
+        QTRY_COMPARE(find("avatarImage")->property("status").toString(), QStringLiteral("ready"));
         QVERIFY(!shown("avatarFallback"));
         QVERIFY(find("profileName")->property("truncated").toBool());
         saveScreenshot(QStringLiteral("sidebar-profile-picture.png"));
@@ -219,7 +219,7 @@ private slots:
         show();
         QTRY_VERIFY(shown("avatarFallback"));
         QTest::qWait(300);
-        QVERIFY(!find("avatarImage")->property("ready").toBool());
+        QCOMPARE(find("avatarImage")->property("status").toString(), QStringLiteral("error"));
         QVERIFY(shown("avatarFallback"));
     }
 

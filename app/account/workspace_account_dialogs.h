@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include "workspace/dialog_request.h"
+#include "workspace/home_screen_state.h"
+
+// Answers the workspace's requests for the profile editor and the terms with the account
+// dialogs, so that the shell's state never needs to know how they are drawn.
+class WorkspaceAccountDialogs : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // Edits the shell's current profile; answers the request with the saved profile as
+    // {displayName, signInLabel, avatarUrl}, or with nothing when the editor was cancelled.
+    Q_INVOKABLE void editProfile(QQuickItem *context, DialogRequest *request, HomeScreenState *shell);
+    // Answers the request once the terms dialog has closed.
+    Q_INVOKABLE void showTerms(QQuickItem *context, DialogRequest *request);
+};
