@@ -6,14 +6,16 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_host.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 
-// The host's keychain and application-support channels, in memory, connected to the app end
-// that app_host hands out. Each channel can be told to answer normally, with null, or with an
-// error envelope.
+// The host, in memory, connected to the app end that app_host hands out: the keychain and
+// application-support channels, and a browser sign-in whose "startAuthSession" calls wait
+// until the test answers them. Each channel can be told to answer normally, with null, or
+// with an error envelope; handlers can be replaced through hostChannel().
 class FakeHost {
 public:
     enum class Answer { Normal, Null, Error };
@@ -28,15 +30,23 @@ public:
     QString supportFolder;
     Answer supportAnswer = Answer::Normal;
 
+    // Browser sign-in: the calls received, and the answers still owed (oldest first).
+    std::vector<engine::MethodCall> sessionCalls;
+    std::vector<engine::MethodResult> pendingSessions;
+    // "cancelAuthSession": answered null after ending every waiting session with the error
+    // "cancelled", as the host does; a host without the method answers not implemented.
+    bool knowsCancel = true;
+    int cancelCalls = 0;
+
     FakeHost()
     {
         engine::BinaryMessenger::connect(hostEnd_, appEnd_);
         app_host::install(&appEnd_, nullptr);
-        engine::MethodChannel(&hostEnd_, QStringLiteral("corvanta.ai/keychain"))
+        hostChannel(QStringLiteral("corvanta.ai/keychain"))
             .setMethodCallHandler([this](const engine::MethodCall &call, const engine::MethodResult &result) {
                 handleKeychain(call, result);
             });
-        engine::MethodChannel(&hostEnd_, QStringLiteral("corvanta.ai/app_storage"))
+        hostChannel(QStringLiteral("corvanta.ai/app_storage"))
             .setMethodCallHandler([this](const engine::MethodCall &call, const engine::MethodResult &result) {
                 if (call.method != "applicationSupportDirectory")
                     return result.notImplemented();
@@ -46,12 +56,19 @@ public:
                     return result.success();
                 result.success(engine::Value(supportFolder.toStdString()));
             });
+        hostChannel(QStringLiteral("corvanta.ai/auth_session"))
+            .setMethodCallHandler([this](const engine::MethodCall &call, const engine::MethodResult &result) {
+                handleAuthSession(call, result);
+            });
     }
 
     ~FakeHost() { app_host::install(nullptr, nullptr); }
 
     FakeHost(const FakeHost &) = delete;
     FakeHost &operator=(const FakeHost &) = delete;
+
+    // The host's end of a channel, to answer or call the app.
+    engine::MethodChannel hostChannel(const QString &name) { return engine::MethodChannel(&hostEnd_, name); }
 
     std::optional<std::string> storedSession() const
     {
@@ -94,6 +111,23 @@ private:
         }
         keychain.erase(key);
         result.success(engine::Value(true));
+    }
+
+    void handleAuthSession(const engine::MethodCall &call, const engine::MethodResult &result)
+    {
+        if (call.method == "startAuthSession") {
+            sessionCalls.push_back(call);
+            pendingSessions.push_back(result);
+            return;
+        }
+        if (call.method == "cancelAuthSession" && knowsCancel) {
+            ++cancelCalls;
+            for (const engine::MethodResult &pending : pendingSessions)
+                pending.error("cancelled", "the application stopped waiting");
+            pendingSessions.clear();
+            return result.success();
+        }
+        result.notImplemented();
     }
 
     engine::BinaryMessenger hostEnd_;

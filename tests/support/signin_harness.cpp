@@ -16,6 +16,7 @@
 #include "channels/single_instance.h"
 #include "main_flutter_window.h"
 #include "program_runner.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ bool SignInHarness::saveScreenshot(const QString &name) const
 {
     // A couple of frames so that a just-opened dialog has finished appearing.
     QTest::qWait(400);
-    return window_->grabWindow().save(ProgramRunner::screenshotPath(name));
+    return ::saveScreenshot(window_->grabWindow(), name);
 }
 
 namespace e2e_cloud {
