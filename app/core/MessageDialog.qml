@@ -15,7 +15,7 @@ ModalCard {
     property bool textButton: false
     property bool destroyOnClose: false
 
-    cornerRadius: 8
+    cornerRadius: Theme.radiusControl
     width: Math.min(Math.max(280, body.implicitWidth), parent ? Math.min(560, parent.width - 80) : 560)
 
     contentItem: ColumnLayout {
@@ -25,62 +25,43 @@ ModalCard {
         Text {
             objectName: "messageDialogTitle"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 24
+            Layout.leftMargin: Theme.dialogPadding
+            Layout.rightMargin: Theme.dialogPadding
+            Layout.topMargin: Theme.dialogPadding
             text: dialog.title
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 20
-            font.weight: 900
+            font.weight: Theme.weightBlack
             wrapMode: Text.Wrap
         }
 
         Text {
             objectName: "messageDialogMessage"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: Theme.dialogPadding
+            Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: 16
             text: dialog.message
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            font.weight: 700
+            font.weight: Theme.weightBold
             lineHeightMode: Text.FixedHeight
             lineHeight: Math.round(14 * dialog.messageLineHeight)
             wrapMode: Text.Wrap
         }
 
-        Button {
-            id: confirm
+        DialogButton {
             objectName: "messageDialogConfirm"
             Layout.alignment: Qt.AlignRight
-            Layout.rightMargin: 24
-            Layout.topMargin: 24
-            Layout.bottomMargin: 24
-            implicitHeight: 40
-            leftPadding: dialog.textButton ? 12 : 24
-            rightPadding: dialog.textButton ? 12 : 24
+            Layout.rightMargin: Theme.dialogPadding
+            Layout.topMargin: Theme.dialogPadding
+            Layout.bottomMargin: Theme.dialogPadding
+            filled: !dialog.textButton
             text: "확인"
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
-            font.weight: 900
+            font.weight: Theme.weightBlack
             onClicked: dialog.close()
-
-            background: Rectangle {
-                radius: height / 2
-                color: dialog.textButton ? Theme.primary : Theme.ink
-                opacity: dialog.textButton ? (confirm.down ? 0.1 : confirm.hovered ? 0.08 : 0)
-                                           : (confirm.down ? 0.88 : 1)
-            }
-            contentItem: Text {
-                text: confirm.text
-                font: confirm.font
-                color: dialog.textButton ? Theme.primary : "#FFFFFF"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
         }
     }
 

@@ -15,6 +15,6 @@ Rectangle {
         color: Theme.heading
         font.family: Theme.fontFamily
         font.pixelSize: 16
-        font.weight: 700
+        font.weight: Theme.weightBold
     }
 }
