@@ -17,6 +17,7 @@
 #include <QUrlQuery>
 
 #include "app_delegate.h"
+#include "log_capture.h"
 #include "signin_harness.h"
 
 namespace {
@@ -33,6 +34,9 @@ class TestE2eBrowserSignIn : public QObject {
     QTemporaryDir binDir_;
     QString browserLog_;
     std::unique_ptr<SignInHarness> app_;
+    // Every category is on (QT_LOGGING_RULES): no line may carry a secret the test used.
+    std::unique_ptr<LogCapture> log_;
+    QStringList secrets_{QStringLiteral(CORVANTA_CLOUD_ANON_KEY)};
 
     bool launch()
     {
@@ -78,6 +82,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(runtimeDir_.isValid() && binDir_.isValid());
+        log_ = std::make_unique<LogCapture>();
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
 
         // The stand-in goes into a folder of its own, first on PATH, under the opener's name.
@@ -103,8 +108,22 @@ private slots:
     void cleanup()
     {
         app_.reset();
+        // The tokens the browser brought back, and the stored session's.
+        for (const QString &callback : browserLog(QStringLiteral("callback ")))
+            secrets_ << LogCapture::tokensIn(callback);
+        secrets_ << LogCapture::tokensIn(e2e_keyring::storedSession());
         e2e_keyring::clearSession();
+        // The later launches' own lines are in the browser log, after what the browser did.
+        QStringList launchOutput;
+        for (const QString &line : browserLogText().split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1String("callback ")) && !line.startsWith(QLatin1String("opened ")))
+                launchOutput << line;
+        }
+        const QStringList leaked = LogCapture::leaked(log_->text() + launchOutput.join(QLatin1Char('\n')), secrets_);
+        QVERIFY2(leaked.isEmpty(), qPrintable(QStringLiteral("secrets in the log: ") + LogCapture::redacted(leaked)));
     }
+
+    void cleanupTestCase() { log_.reset(); }
 
     void googleButtonSignsInThroughTheBrowser()
     {
@@ -267,8 +286,8 @@ private slots:
         app_->click(dialogs[0].confirm);
         QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
 
-        // The user finally picks the account in the page left open: the service completes and
-        // keeps the session, but the page had given up on that attempt and stays.
+        // The user finally picks the account in the page left open: the attempt was given up,
+        // so its late answer is not used. Nothing is stored and the page stays.
         QProcess lateBrowser;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("E2E_BROWSER_CHOICE"), QStringLiteral("accept"));
@@ -277,8 +296,8 @@ private slots:
         // The running program must keep serving its event loop to take the hand-over.
         QVERIFY(QTest::qWaitFor([&lateBrowser] { return lateBrowser.state() == QProcess::NotRunning; }, 30000));
         QVERIFY2(browserLog(QStringLiteral("launch-exit ")) == QStringList{QStringLiteral("0")}, qPrintable(browserLogText()));
-        QVERIFY(QTest::qWaitFor([] { return !e2e_keyring::storedSession().isEmpty(); }, 10000));
         QTest::qWait(1000);
+        QVERIFY(e2e_keyring::storedSession().isEmpty());
         QVERIFY(app_->homeEmail().isEmpty());
         QVERIFY(app_->dialogs().isEmpty());
 
