@@ -198,38 +198,3 @@ QCoro::Task<std::optional<supabase::Session>> BackendService::restoreFromRefresh
     const StoredTokenRefresh refresh = co_await std::move(refreshing);
     co_return refresh.session;
 }
-
-QCoro::Task<> BackendService::persistSession(supabase::Session session)
-{
-    return SessionStore::persist(std::move(session));
-}
-
-QCoro::Task<> BackendService::clearStoredSession()
-{
-    return SessionStore::clear();
-}
-
-QCoro::Task<std::optional<QString>> BackendService::readStoredSession()
-{
-    return SessionStore::read();
-}
-
-QCoro::Task<QString> BackendService::legacySessionFile()
-{
-    return SessionStore::legacySessionFile();
-}
-
-QCoro::Task<std::optional<QString>> BackendService::keychainReadSession()
-{
-    return SessionStore::keychainRead();
-}
-
-QCoro::Task<bool> BackendService::keychainWriteSession(QString text)
-{
-    return SessionStore::keychainWrite(std::move(text));
-}
-
-QCoro::Task<> BackendService::keychainDeleteSession()
-{
-    return SessionStore::keychainDelete();
-}

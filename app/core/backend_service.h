@@ -12,6 +12,7 @@
 #include "callback_router.h"
 #include "engine/standard_codec.h"
 #include "models/action_result.h"
+#include "session_store.h"
 #include "supabase/client.h"
 
 class PaymentReturnEvents;
@@ -55,26 +56,14 @@ public:
     // any failure.
     static QCoro::Task<std::optional<supabase::Session>> restoreFromRefreshToken(QString storedText);
 
-    // Writes the session's stored form to the keychain and removes the legacy file.
-    static QCoro::Task<> persistSession(supabase::Session session);
-
-    // Deletes the keychain item and the legacy file. Never fails.
-    static QCoro::Task<> clearStoredSession();
-
-    // The keychain's text, else the legacy file's text moved into the keychain; nothing when
-    // neither holds a session.
-    static QCoro::Task<std::optional<QString>> readStoredSession();
-
-    // The legacy session file's path in the application-support folder (created if missing).
-    // A failure of the host call or of creating the folder is raised to the caller.
-    static QCoro::Task<QString> legacySessionFile();
-
-    // The keychain item's text; nothing when absent or when the channel fails.
-    static QCoro::Task<std::optional<QString>> keychainReadSession();
-    // The channel's answer; false when it answers null or fails.
-    static QCoro::Task<bool> keychainWriteSession(QString text);
-    // Ignores the channel's answer and failures.
-    static QCoro::Task<> keychainDeleteSession();
+    // ---- The session store, kept by SessionStore (session_store.h says what each does) ----
+    static QCoro::Task<> persistSession(supabase::Session session) { return SessionStore::persist(std::move(session)); }
+    static QCoro::Task<> clearStoredSession() { return SessionStore::clear(); }
+    static QCoro::Task<std::optional<QString>> readStoredSession() { return SessionStore::read(); }
+    static QCoro::Task<QString> legacySessionFile() { return SessionStore::legacySessionFile(); }
+    static QCoro::Task<std::optional<QString>> keychainReadSession() { return SessionStore::keychainRead(); }
+    static QCoro::Task<bool> keychainWriteSession(QString text) { return SessionStore::keychainWrite(std::move(text)); }
+    static QCoro::Task<> keychainDeleteSession() { return SessionStore::keychainDelete(); }
 
     // ---- Sign-in and account operations (backend_sign_in.cpp, backend_account.cpp) ----
     // Failures the application raises itself are supabase::AuthException with a Korean

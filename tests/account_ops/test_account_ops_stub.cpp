@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app_cloud.h"
 #include "app_host.h"
 #include "auth_session_call.h"
 #include "await.h"
@@ -80,8 +81,7 @@ private slots:
     void initTestCase()
     {
         server = std::make_unique<StubServer>();
-        server->reply("POST", "/auth/v1/logout", {204, ""});
-        QVERIFY(BackendService::configureClient(server->url(), QStringLiteral("anon-key")));
+        QVERIFY(useStubCloud(*server));
     }
 
     void init()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "app_exception.h"
 #include "app_release_gate.h"
 #include "await.h"
@@ -43,8 +44,7 @@ private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
     }
 
     void init() { QCOMPARE(cloud->control(QStringLiteral("reset"), "{}").status, 200); }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "desktop_app.h"
 #include "fake_opener.h"
 #include "backend_service.h"
@@ -96,8 +97,7 @@ private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
         desktop_app::applyGlobalSettings();
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

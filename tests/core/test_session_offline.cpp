@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "await.h"
 #include "backend_service.h"
 #include "fake_host.h"
@@ -49,8 +50,7 @@ private slots:
     void initTestCase()
     {
         server = std::make_unique<StubServer>();
-        server->reply("POST", "/auth/v1/logout", {204, ""});
-        QVERIFY(BackendService::configureClient(server->url(), QStringLiteral("anon-key")));
+        QVERIFY(useStubCloud(*server));
     }
 
     void init()

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "app_cloud.h"
 #include "await.h"
 #include "engine/platform_exception.h"
 #include "backend_service.h"
@@ -77,8 +78,7 @@ private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
     }
 
     void init()

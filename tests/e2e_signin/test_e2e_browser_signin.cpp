@@ -40,14 +40,8 @@ class TestE2eBrowserSignIn : public QObject {
 
     bool launch()
     {
-        app_ = std::make_unique<SignInHarness>();
-        QString error;
-        if (!app_->start(&error)) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        // The busy checks read the form's state object: it must be there.
-        return app_->waitUntilDrawn(QStringLiteral("googleButton"), 15000) && app_->formState() != nullptr;
+        app_ = launchSignInPage(QStringLiteral("googleButton"));
+        return app_ != nullptr;
     }
 
     QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }

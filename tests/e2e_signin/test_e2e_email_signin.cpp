@@ -56,14 +56,8 @@ class TestE2eEmailSignIn : public QObject {
     // A fresh launch of the application (no stored session unless the test stored one).
     bool launch()
     {
-        app_ = std::make_unique<SignInHarness>();
-        QString error;
-        if (!app_->start(&error)) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        // The busy checks read the form's state object: it must be there.
-        return app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000) && app_->formState() != nullptr;
+        app_ = launchSignInPage(QStringLiteral("signInButton"));
+        return app_ != nullptr;
     }
 
     QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }

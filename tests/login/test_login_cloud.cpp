@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "backend_service.h"
 #include "core/desktop_app.h"
 #include "fake_host.h"
@@ -74,8 +75,7 @@ private slots:
     {
         desktop_app::applyGlobalSettings();
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
         host = std::make_unique<FakeHost>();
         host->supportFolder = scratch.path();
     }

@@ -229,6 +229,21 @@ bool SignInHarness::saveScreenshot(const QString &name) const
     return ::saveScreenshot(window_->grabWindow(), name);
 }
 
+std::unique_ptr<SignInHarness> launchSignInPage(const QString &drawnItem)
+{
+    auto harness = std::make_unique<SignInHarness>();
+    QString error;
+    if (!harness->start(&error)) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    if (!harness->waitUntilDrawn(drawnItem, 15000) || !harness->formState()) {
+        qWarning("the sign-in page never showed %s", qPrintable(drawnItem));
+        return nullptr;
+    }
+    return harness;
+}
+
 namespace e2e_cloud {
 
 QString baseUrl()
