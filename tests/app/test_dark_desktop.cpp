@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/desktop_app.h"
+#include "fake_host.h"
 #include "screenshots.h"
 
 namespace {
@@ -46,6 +47,8 @@ int lightness(QRgb pixel)
 class TestDarkDesktop : public QObject {
     Q_OBJECT
 
+    // The sign-in page talks to the host as soon as it shows.
+    FakeHost host;
     QQmlEngine engine;
     QQuickWindow window;
     QQuickItem *root = nullptr;

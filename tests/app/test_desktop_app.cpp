@@ -7,12 +7,15 @@
 #include <QTest>
 
 #include "core/desktop_app.h"
+#include "fake_host.h"
 #include "font_weights.h"
 #include "navigator.h"
 
 class TestDesktopApp : public QObject {
     Q_OBJECT
 
+    // The sign-in page behind the gate talks to the host as soon as it shows.
+    FakeHost host;
     QQmlEngine engine;
     QQuickWindow window;
     QQuickItem *root = nullptr;
@@ -32,6 +35,12 @@ private slots:
         QString error;
         root = desktop_app::createRootView(&engine, &window, &error);
         QVERIFY2(root, qPrintable(error));
+    }
+
+    void cleanupTestCase()
+    {
+        // The sign-in page's first calls to the host finish before the host goes.
+        QTest::qWait(200);
     }
 
     void rootFillsTheWindowWithTitleAndPageColour()
