@@ -69,6 +69,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findItem(window.contentItem(), QStringLiteral("emailField")), 10000);
     }
 
+    void cleanupTestCase()
+    {
+        // The sign-in page's first calls to the host finish before the host goes.
+        host.settle();
+    }
+
     void theSignInPageKeepsItsLightColours()
     {
         QQuickItem *field = findItem(window.contentItem(), QStringLiteral("emailField"));

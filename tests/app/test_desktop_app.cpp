@@ -40,7 +40,7 @@ private slots:
     void cleanupTestCase()
     {
         // The sign-in page's first calls to the host finish before the host goes.
-        QTest::qWait(200);
+        host.settle();
     }
 
     void rootFillsTheWindowWithTitleAndPageColour()

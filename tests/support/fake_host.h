@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <map>
 #include <optional>
@@ -48,6 +50,7 @@ public:
             });
         hostChannel(QStringLiteral("corvanta.ai/app_storage"))
             .setMethodCallHandler([this](const engine::MethodCall &call, const engine::MethodResult &result) {
+                ++calls_;
                 if (call.method != "applicationSupportDirectory")
                     return result.notImplemented();
                 if (supportAnswer == Answer::Error)
@@ -70,6 +73,20 @@ public:
     // The host's end of a channel, to answer or call the app.
     engine::MethodChannel hostChannel(const QString &name) { return engine::MethodChannel(&hostEnd_, name); }
 
+    // Lets the application's calls to the host that are under way finish: returns once no call
+    // has arrived for a moment (at most a few seconds). Tests whose views talk to the host on
+    // their own call it before they end, so that no call is left waiting at exit.
+    void settle()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        int seen = -1;
+        while (seen != calls_ && waited.elapsed() < 5000) {
+            seen = calls_;
+            QTest::qWait(300);
+        }
+    }
+
     std::optional<std::string> storedSession() const
     {
         auto it = keychain.find("supabase_session_json");
@@ -85,6 +102,7 @@ private:
 
     void handleKeychain(const engine::MethodCall &call, const engine::MethodResult &result)
     {
+        ++calls_;
         const std::string key = text(call.arguments, "key");
         Answer mode = Answer::Normal;
         if (call.method == "read")
@@ -115,6 +133,7 @@ private:
 
     void handleAuthSession(const engine::MethodCall &call, const engine::MethodResult &result)
     {
+        ++calls_;
         if (call.method == "startAuthSession") {
             sessionCalls.push_back(call);
             pendingSessions.push_back(result);
@@ -132,4 +151,5 @@ private:
 
     engine::BinaryMessenger hostEnd_;
     engine::BinaryMessenger appEnd_;
+    int calls_ = 0;
 };
