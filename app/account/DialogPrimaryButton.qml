@@ -17,12 +17,7 @@ PrimaryButton {
         radius: 10
         color: button.enabled ? Theme.ink : button.disabledFill
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: "#FFFFFF"
-            opacity: !button.enabled ? 0 : button.down ? 0.1 : button.visualFocus ? 0.1 : button.hovered ? 0.08 : 0
-        }
+        StateLayer { control: button; tint: Theme.textOnInk }
     }
 
     contentItem: Item {

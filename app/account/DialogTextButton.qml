@@ -18,8 +18,8 @@ Button {
 
     background: Rectangle {
         radius: height / 2
-        color: button.tint
-        opacity: !button.enabled ? 0 : button.down ? 0.1 : button.hovered ? 0.08 : 0
+        color: "transparent"
+        StateLayer { control: button; tint: button.tint }
     }
     contentItem: Text {
         text: button.text

@@ -8,8 +8,8 @@ Rectangle {
     property string description
 
     height: 58
-    radius: 8
-    color: "#FFFFFF"
+    radius: Theme.radiusControl
+    color: Theme.surface
     border.width: 1
     border.color: Theme.line
 
@@ -27,7 +27,7 @@ Rectangle {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 12
-            font.weight: 900
+            font.weight: Theme.weightBlack
             elide: Text.ElideRight
         }
 
@@ -38,7 +38,7 @@ Rectangle {
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 11
-            font.weight: 700
+            font.weight: Theme.weightBold
             lineHeightMode: Text.FixedHeight
             lineHeight: 11 * 1.25
             wrapMode: Text.Wrap

@@ -13,24 +13,11 @@ Item {
         messageDialog.createObject(form, { title: title, message: message }).open()
     }
 
-    // The nearest navigation stack above this form.
-    function openHome(user) {
-        for (let p = form.parent; p; p = p.parent) {
-            if (p.objectName === "navigator") {
-                p.push(homePage, { user: user })
-                return
-            }
-        }
-    }
-
     LoginFormState {
         id: formState
         objectName: "loginFormState"
         onMessageRequested: (title, message) => form.showMessageDialog(message, title)
-        onHomeRequested: (user) => form.openHome(user)
     }
-
-    Component { id: homePage; HomePage {} }
 
     Component {
         id: messageDialog

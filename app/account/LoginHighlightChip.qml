@@ -8,8 +8,8 @@ Rectangle {
     property string caption
 
     implicitHeight: column.implicitHeight + 24
-    radius: 8
-    color: "#FFFFFF"
+    radius: Theme.radiusControl
+    color: Theme.surface
     border.width: 1
     border.color: Theme.line
 
@@ -26,7 +26,7 @@ Rectangle {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 16
-            font.weight: 800
+            font.weight: Theme.weightExtraBold
             wrapMode: Text.Wrap
         }
 
@@ -36,7 +36,7 @@ Rectangle {
             color: Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            font.weight: 700
+            font.weight: Theme.weightBold
             lineHeightMode: Text.FixedHeight
             lineHeight: 13 * 1.4
             wrapMode: Text.Wrap

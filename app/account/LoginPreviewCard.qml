@@ -5,10 +5,10 @@ import Corvanta.App
 Rectangle {
     default property alias content: inner.data
 
-    color: "#FBFCFD"
+    color: Theme.subtleSurface
     border.width: 1
     border.color: Theme.line
-    radius: 8
+    radius: Theme.radiusControl
     clip: true
 
     Item {

@@ -1,4 +1,5 @@
 import QtQuick
+import Corvanta.App
 
 // A mock recording in the showcase's list: two rounded bars.
 Rectangle {
@@ -8,7 +9,7 @@ Rectangle {
 
     height: 58
     radius: 7
-    color: highlighted ? "#171A20" : "#FFFFFF"
+    color: highlighted ? Theme.ink : Theme.surface
     border.width: highlighted ? 0 : 1
     border.color: "#EDF0F3"
 
@@ -26,7 +27,7 @@ Rectangle {
             width: inner.width * row.widthFactor
             height: 13
             radius: height / 2
-            color: row.highlighted ? "#FFFFFF" : "#E3E8EF"
+            color: row.highlighted ? Theme.textOnInk : "#E3E8EF"
         }
 
         Rectangle {
@@ -35,7 +36,7 @@ Rectangle {
             width: inner.width * row.widthFactor * 0.72
             height: 10
             radius: height / 2
-            color: row.highlighted ? "#C8D0DA" : "#E9EDF2"
+            color: row.highlighted ? "#C8D0DA" : Theme.pageBackground
         }
     }
 }

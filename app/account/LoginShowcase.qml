@@ -37,7 +37,7 @@ Item {
                 width: card.width + 2 * margin
                 height: card.height + 2 * margin
                 color: "#14000000"
-                radius: 10
+                radius: Theme.radiusCard
                 blurRadius: 42
             }
 
@@ -45,10 +45,10 @@ Item {
                 id: card
                 width: parent.width
                 height: cardColumn.implicitHeight + 52
-                color: "#FFFFFF"
+                color: Theme.surface
                 border.width: 1
                 border.color: Theme.line
-                radius: 10
+                radius: Theme.radiusCard
 
                 Column {
                     id: cardColumn
@@ -62,7 +62,7 @@ Item {
                         color: Theme.heading
                         font.family: Theme.fontFamily
                         font.pixelSize: 22
-                        font.weight: 800
+                        font.weight: Theme.weightExtraBold
                         lineHeightMode: Text.FixedHeight
                         lineHeight: 22 * 1.3
                         wrapMode: Text.Wrap
@@ -76,7 +76,7 @@ Item {
                         color: Theme.secondaryText
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
-                        font.weight: 700
+                        font.weight: Theme.weightBold
                         lineHeightMode: Text.FixedHeight
                         lineHeight: 15 * 1.55
                         wrapMode: Text.Wrap
@@ -103,7 +103,7 @@ Item {
                                     color: Theme.heading
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 13
-                                    font.weight: 900
+                                    font.weight: Theme.weightBlack
                                 }
                                 Item { width: 1; height: 6 }
                                 LoginPreviewRow { width: parent.width; widthFactor: 0.78; highlighted: true }
@@ -126,7 +126,7 @@ Item {
                                     color: Theme.heading
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 14
-                                    font.weight: 900
+                                    font.weight: Theme.weightBlack
                                 }
                                 Item { width: 1; height: 6 }
                                 LoginFeatureRow {

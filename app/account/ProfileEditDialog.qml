@@ -148,7 +148,7 @@ ModalCard {
                 onClicked: dialog.s.cancel()
             }
 
-            DialogFilledButton {
+            DialogButton {
                 id: save
                 objectName: "profileSave"
                 anchors.verticalCenter: parent.verticalCenter

@@ -25,6 +25,7 @@ public:
 
     QCoro::Task<supabase::User> signInWithGoogle() override { return service_.signInWithGoogle(); }
     QCoro::Task<supabase::User> signInWithApple() override { return service_.signInWithApple(); }
+    void abandonBrowserSignIn() override { service_.abandonOAuth(); }
 
 private:
     BackendService service_;

@@ -27,6 +27,9 @@ public:
     virtual QCoro::Task<supabase::AuthResponse> signInWithEmail(QString email, QString password) = 0;
     virtual QCoro::Task<supabase::User> signInWithGoogle() = 0;
     virtual QCoro::Task<supabase::User> signInWithApple() = 0;
+    // Nobody waits for the running browser sign-in any more (the form's limit passed or the
+    // form is gone): it ends, and its late result is not used.
+    virtual void abandonBrowserSignIn() = 0;
 };
 
 // The application's backend service; one instance per call, so that one form has one browser

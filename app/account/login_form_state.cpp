@@ -8,6 +8,8 @@
 #include "account_dialogs.h"
 #include "async/with_timeout.h"
 #include "engine/platform_exception.h"
+#include "failure_log.h"
+#include "log_categories.h"
 #include "sign_in_cancellation.h"
 #include "supabase/errors.h"
 
@@ -16,13 +18,25 @@ namespace {
 const QString delayedText = QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.");
 const QString unreachableText = QStringLiteral("Supabase 연결을 확인하지 못했습니다.");
 
+// Call only inside a catch block.
+void logSignInFailure(const char *road)
+{
+    qCWarning(lcSession) << road << "sign-in failed:" << describeFailure(std::current_exception());
+}
+
 } // namespace
 
 LoginFormState::LoginFormState(QObject *parent) : LoginFormState(makeBackendServiceLogin(), parent) {}
 
 LoginFormState::LoginFormState(std::shared_ptr<LoginBackend> backend, QObject *parent)
-    : QObject(parent), backend_(std::move(backend))
+    : QObject(parent), backend_(std::move(backend)), navigator_(Navigator::instance())
 {
+}
+
+LoginFormState::~LoginFormState()
+{
+    if (waitingForBrowser_)
+        backend_->abandonBrowserSignIn();
 }
 
 void LoginFormState::setEmail(const QString &email)
@@ -101,6 +115,12 @@ void LoginFormState::signInWithApple()
     runProviderSignIn(QStringLiteral("Apple"), [backend] { return backend->signInWithApple(); });
 }
 
+void LoginFormState::openHome(const supabase::User &user)
+{
+    if (navigator_)
+        navigator_->openHome(userForView(user));
+}
+
 void LoginFormState::onAuthError(const QString &message)
 {
     if (!isCancellationMessage(message))
@@ -128,6 +148,7 @@ QCoro::Task<> LoginFormState::listenForAuthCallbacks()
         co_await std::move(listening);
     } catch (...) {
         // A listener that could not start leaves the form usable; nothing to tell the user.
+        qCWarning(lcSession) << "callback listener not started:" << describeFailure(std::current_exception());
     }
 }
 
@@ -141,6 +162,7 @@ QCoro::Task<> LoginFormState::restoreStoredSession()
         user = co_await std::move(restoring);
     } catch (...) {
         // An unreadable stored session simply leaves the form as it is.
+        qCWarning(lcSession) << "stored session not restored:" << describeFailure(std::current_exception());
         co_return;
     }
     if (self && user)
@@ -165,13 +187,15 @@ QCoro::Task<> LoginFormState::runEmailSignIn()
         auto signingIn = withTimeout(backend->signInWithEmail(email, password), timeLimit_);
         response = co_await std::move(signingIn);
     } catch (const TimeoutException &) {
+        logSignInFailure("e-mail");
         failure = delayedText;
     } catch (const supabase::AuthException &error) {
-        // The auth client reports an unreachable server as an AuthException without a status;
-        // its transport text means nothing to the user, so it counts as a connection failure.
-        failure = error.statusCode() ? QString::fromStdString(error.message())
-                                     : unreachableText;
+        logSignInFailure("e-mail");
+        // An unreachable server's transport text means nothing to the user: it counts as a
+        // connection failure.
+        failure = error.isNetworkFailure() ? unreachableText : QString::fromStdString(error.message());
     } catch (...) {
+        logSignInFailure("e-mail");
         failure = unreachableText;
     }
     if (!self)
@@ -189,7 +213,9 @@ QCoro::Task<> LoginFormState::runEmailSignIn()
 QCoro::Task<> LoginFormState::runProviderSignIn(QString label, std::function<QCoro::Task<supabase::User>()> signIn)
 {
     QPointer<LoginFormState> self(this);
+    auto backend = backend_;
     setBusy(true);
+    waitingForBrowser_ = true;
 
     std::optional<QString> failure; // empty text: silent
     std::optional<supabase::User> user;
@@ -197,17 +223,25 @@ QCoro::Task<> LoginFormState::runProviderSignIn(QString label, std::function<QCo
         auto signingIn = withTimeout(signIn(), timeLimit_);
         user = co_await std::move(signingIn);
     } catch (const TimeoutException &) {
+        logSignInFailure("browser");
+        // The browser may still be open: its session must not take the next URL the program
+        // is handed (a payment return, say).
+        backend->abandonBrowserSignIn();
         failure = delayedText;
     } catch (const supabase::AuthException &error) {
+        logSignInFailure("browser");
         const QString message = QString::fromStdString(error.message());
         failure = isCancellationMessage(message) ? QString() : message;
     } catch (const engine::PlatformException &error) {
+        logSignInFailure("browser");
         failure = isCancelledPlatformError(error) ? QString() : QStringLiteral("로그인을 완료하지 못했습니다.");
     } catch (...) {
+        logSignInFailure("browser");
         failure = QStringLiteral("로그인 창을 열지 못했습니다.");
     }
     if (!self)
         co_return;
+    waitingForBrowser_ = false;
 
     if (!failure)
         openHome(*user);

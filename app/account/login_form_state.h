@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
@@ -14,10 +15,11 @@
 #include <optional>
 
 #include "login_backend.h"
+#include "navigator.h"
 
 // State of the sign-in form: the two fields, the busy flag, and every sign-in path with the
-// texts its failures show. Messages and navigation leave as signals for the view to carry
-// out; a continuation that finds this object gone does nothing.
+// texts its failures show. Messages leave as a signal for the view to show; a signed-in user
+// goes to the navigator. A continuation that finds this object gone does nothing.
 class LoginFormState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +39,8 @@ public:
     // With the application's backend service (as the view creates it).
     explicit LoginFormState(QObject *parent = nullptr);
     explicit LoginFormState(std::shared_ptr<LoginBackend> backend, QObject *parent = nullptr);
+    // A browser sign-in still waited for is given up: the host ends its session.
+    ~LoginFormState() override;
 
     QString email() const { return email_; }
     void setEmail(const QString &email);
@@ -64,6 +68,8 @@ public:
     void setPasswordResetDialog(DialogOpener opener) { passwordResetDialog_ = std::move(opener); }
     // Shortens the sign-in time limit (tests).
     void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+    // Where signed-in users go; the window's navigator unless set.
+    void setNavigator(Navigator *navigator) { navigator_ = navigator; }
 
     QCoro::Task<> runEmailSignIn();
     QCoro::Task<> runProviderSignIn(QString label, std::function<QCoro::Task<supabase::User>()> signIn);
@@ -83,13 +89,11 @@ signals:
     void busyChanged();
     // Show a message dialog; nothing waits for it.
     void messageRequested(const QString &title, const QString &message);
-    // Push the home page for this user on top of the sign-in page.
-    void homeRequested(const QVariantMap &user);
 
 private:
     void setBusy(bool busy);
     void showMessage(const QString &title, const QString &message) { emit messageRequested(title, message); }
-    void openHome(const supabase::User &user) { emit homeRequested(userForView(user)); }
+    void openHome(const supabase::User &user);
     void onAuthError(const QString &message);
     QCoro::Task<> listenForAuthCallbacks();
 
@@ -98,6 +102,9 @@ private:
     QString password_;
     bool busy_ = false;
     bool started_ = false;
+    // A browser sign-in is being waited for.
+    bool waitingForBrowser_ = false;
+    QPointer<Navigator> navigator_;
     std::chrono::milliseconds timeLimit_ = signInTimeLimit;
     DialogOpener signUpDialog_;
     DialogOpener passwordResetDialog_;

@@ -8,15 +8,15 @@ Rectangle {
     id: page
     default property alias content: contentHolder.data
     property alias canvasObjectName: canvas.objectName
-    readonly property real cornerRadius: 10
-    readonly property real canvasScale: Math.min(width / 1450, height / 890)
+    readonly property real cornerRadius: Theme.radiusCard
+    readonly property real canvasScale: Math.min(width / Theme.canvasWidth, height / Theme.canvasHeight)
 
     color: Theme.pageBackground
 
     Item {
         id: canvas
-        width: 1450
-        height: 890
+        width: Theme.canvasWidth
+        height: Theme.canvasHeight
         x: (page.width - width * page.canvasScale) / 2
         y: (page.height - height * page.canvasScale) / 2
         scale: page.canvasScale
@@ -36,7 +36,7 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             radius: page.cornerRadius
-            color: "#FFFFFF"
+            color: Theme.surface
             antialiasing: true
         }
 

@@ -11,7 +11,7 @@ ModalCard {
     property string content
     default property alias actions: actionRow.data
 
-    cornerRadius: 10
+    cornerRadius: Theme.radiusCard
     // As wide as the longest unwrapped line (at least 280), but never closer than 40 to the
     // window's edges; longer lines wrap.
     width: Math.min(Math.max(280, Math.max(titleProbe.implicitWidth, contentProbe.implicitWidth,
@@ -29,14 +29,14 @@ ModalCard {
             id: titleText
             objectName: "dialogTitle"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 24
+            Layout.leftMargin: Theme.dialogPadding
+            Layout.rightMargin: Theme.dialogPadding
+            Layout.topMargin: Theme.dialogPadding
             text: frame.title
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 24
-            font.weight: 900
+            font.weight: Theme.weightBlack
             lineHeight: 1.33
             wrapMode: Text.Wrap
         }
@@ -45,14 +45,14 @@ ModalCard {
             id: contentText
             objectName: "dialogContent"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: Theme.dialogPadding
+            Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: 16
             text: frame.content
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 16
-            font.weight: 700
+            font.weight: Theme.weightBold
             lineHeight: 1.55
             wrapMode: Text.Wrap
         }
@@ -60,10 +60,10 @@ ModalCard {
         RowLayout {
             id: actionRow
             Layout.alignment: Qt.AlignRight
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 24
-            Layout.bottomMargin: 24
+            Layout.leftMargin: Theme.dialogPadding
+            Layout.rightMargin: Theme.dialogPadding
+            Layout.topMargin: Theme.dialogPadding
+            Layout.bottomMargin: Theme.dialogPadding
             spacing: 8
         }
     }

@@ -5,7 +5,7 @@ import Corvanta.App
 GateDialogFrame {
     id: dialog
 
-    DialogFilledButton {
+    DialogButton {
         objectName: "confirmButton"
         text: "확인"
         onClicked: dialog.close()

@@ -21,7 +21,7 @@ ModalCard {
     // The confirming button was pressed (the dialog closes right after).
     signal confirmed()
 
-    cornerRadius: 8
+    cornerRadius: Theme.radiusControl
     width: Math.min(Math.max(280, body.implicitWidth), parent ? Math.min(560, parent.width - 80) : 560)
 
     contentItem: ColumnLayout {
@@ -31,28 +31,28 @@ ModalCard {
         Text {
             objectName: "messageDialogTitle"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 24
+            Layout.leftMargin: Theme.dialogPadding
+            Layout.rightMargin: Theme.dialogPadding
+            Layout.topMargin: Theme.dialogPadding
             text: dialog.title
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 20
-            font.weight: 900
+            font.weight: Theme.weightBlack
             wrapMode: Text.Wrap
         }
 
         Text {
             objectName: "messageDialogMessage"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: Theme.dialogPadding
+            Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: 16
             text: dialog.message
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            font.weight: 700
+            font.weight: Theme.weightBold
             lineHeightMode: Text.FixedHeight
             lineHeight: Math.round(14 * dialog.messageLineHeight)
             wrapMode: Text.Wrap
@@ -60,65 +60,27 @@ ModalCard {
 
         Row {
             Layout.alignment: Qt.AlignRight
-            Layout.rightMargin: 24
-            Layout.topMargin: 24
-            Layout.bottomMargin: 24
+            Layout.rightMargin: Theme.dialogPadding
+            Layout.topMargin: Theme.dialogPadding
+            Layout.bottomMargin: Theme.dialogPadding
             spacing: 8
 
-            Button {
-                id: cancel
+            DialogButton {
                 objectName: "messageDialogCancel"
                 visible: dialog.cancelLabel !== ""
-                implicitHeight: 40
-                leftPadding: 12
-                rightPadding: 12
+                filled: false
                 text: dialog.cancelLabel
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-                font.weight: 500
                 onClicked: dialog.close()
-
-                background: Rectangle {
-                    radius: height / 2
-                    color: Theme.primary
-                    opacity: cancel.down ? 0.1 : cancel.hovered ? 0.08 : 0
-                }
-                contentItem: Text {
-                    text: cancel.text
-                    font: cancel.font
-                    color: Theme.primary
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
             }
 
-            Button {
-                id: confirm
+            DialogButton {
                 objectName: "messageDialogConfirm"
-                implicitHeight: 40
-                leftPadding: dialog.textButton ? 12 : 24
-                rightPadding: dialog.textButton ? 12 : 24
+                filled: !dialog.textButton
                 text: dialog.confirmLabel
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-                font.weight: 900
+                font.weight: Theme.weightBlack
                 onClicked: {
                     dialog.confirmed()
                     dialog.close()
-                }
-
-                background: Rectangle {
-                    radius: height / 2
-                    color: dialog.textButton ? Theme.primary : Theme.ink
-                    opacity: dialog.textButton ? (confirm.down ? 0.1 : confirm.hovered ? 0.08 : 0)
-                                               : (confirm.down ? 0.88 : 1)
-                }
-                contentItem: Text {
-                    text: confirm.text
-                    font: confirm.font
-                    color: dialog.textButton ? Theme.primary : "#FFFFFF"
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                 }
             }
         }

@@ -1,12 +1,17 @@
 pragma Singleton
 import QtQuick
+import Corvanta.App
 
-// The light theme's values and the recurring colours every view takes from here.
+// The light theme's values and every colour, size and weight that more than one view uses.
+// Views take them from here; a value only one view uses may stay in that view.
 QtObject {
     readonly property string fontFamily: "Segoe UI"
     readonly property string iconFontFamily: "Material Icons"
 
+    // Colours
     readonly property color ink: "#171A20"
+    // Text and marks on an `ink` fill.
+    readonly property color textOnInk: "#FFFFFF"
     readonly property color pageBackground: "#E9EDF2"
     readonly property color heading: "#222831"
     readonly property color secondaryText: "#68707D"
@@ -14,6 +19,10 @@ QtObject {
     readonly property color line: "#DFE3E8"
     readonly property color error: "#D24444"
     readonly property color surface: "#FFFFFF"
+    // Input fields and the lightest cards.
+    readonly property color subtleSurface: "#FBFCFD"
+    // Text and icons of outlined buttons.
+    readonly property color secondaryInk: "#3F4651"
     // Primary colour of the scheme generated from the seed `ink` (progress rings, text buttons).
     readonly property color primary: "#4A5C92"
     // Behind modal dialogs: black at 54 %.
@@ -25,20 +34,41 @@ QtObject {
     readonly property color disabledContainer: "#1F1A1C1E"
     readonly property color disabledContent: "#611A1C1E"
 
+    // Sizes
+    // The fixed frame of the signed-out page and the workspace, scaled to fit the window.
+    readonly property int canvasWidth: 1450
+    readonly property int canvasHeight: 890
+    // Buttons, fields and small cards.
+    readonly property int radiusControl: 8
+    // Dialogs, frames and large cards.
+    readonly property int radiusCard: 10
+    readonly property int buttonHeight: 54
+    readonly property int buttonTextSize: 15
+    readonly property int dialogPadding: 24
+    readonly property int dialogButtonHeight: 40
+    readonly property int dialogButtonTextSize: 14
+
+    // Weights as drawn: a weight the font lacks is matched as CSS does (600 draws as 700).
+    readonly property int weightMedium: FontWeights.resolve(fontFamily, 500)
+    readonly property int weightSemiBold: FontWeights.resolve(fontFamily, 600)
+    readonly property int weightBold: FontWeights.resolve(fontFamily, 700)
+    readonly property int weightExtraBold: FontWeights.resolve(fontFamily, 800)
+    readonly property int weightBlack: FontWeights.resolve(fontFamily, 900)
+
     // Text styles: display small, title medium, body medium, label medium.
-    readonly property font displaySmall: Qt.font({ family: fontFamily, pixelSize: 40, weight: 800, letterSpacing: 0 })
+    readonly property font displaySmall: Qt.font({ family: fontFamily, pixelSize: 40, weight: weightExtraBold, letterSpacing: 0 })
     readonly property color displaySmallColor: heading
     readonly property real displaySmallLineHeight: 1.18
 
-    readonly property font titleMedium: Qt.font({ family: fontFamily, pixelSize: 22, weight: 800 })
+    readonly property font titleMedium: Qt.font({ family: fontFamily, pixelSize: 22, weight: weightExtraBold })
     readonly property color titleMediumColor: heading
     readonly property real titleMediumLineHeight: 1.3
 
-    readonly property font bodyMedium: Qt.font({ family: fontFamily, pixelSize: 16, weight: 600 })
+    readonly property font bodyMedium: Qt.font({ family: fontFamily, pixelSize: 16, weight: weightSemiBold })
     readonly property color bodyMediumColor: secondaryText
     readonly property real bodyMediumLineHeight: 1.65
 
-    readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 14, weight: 800 })
+    readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 14, weight: weightExtraBold })
     readonly property color labelMediumColor: secondaryText
     readonly property real labelMediumLineHeight: 1.35
 

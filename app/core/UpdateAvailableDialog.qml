@@ -7,32 +7,15 @@ GateDialogFrame {
     id: dialog
     signal downloadRequested()
 
-    Button {
-        id: laterButton
+    DialogButton {
         objectName: "laterButton"
+        filled: false
         text: "나중에"
-        implicitHeight: 40
-        leftPadding: 12
-        rightPadding: 12
-        font.family: Theme.fontFamily
-        font.pixelSize: 14
-        font.weight: 900
-        background: Rectangle {
-            radius: height / 2
-            color: Theme.primary
-            opacity: laterButton.down ? 0.1 : (laterButton.hovered ? 0.08 : 0)
-        }
-        contentItem: Text {
-            text: laterButton.text
-            font: laterButton.font
-            color: Theme.primary
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
+        font.weight: Theme.weightBlack
         onClicked: dialog.close()
     }
 
-    DialogFilledButton {
+    DialogButton {
         objectName: "downloadButton"
         text: "지금 받기"
         onClicked: {

@@ -65,7 +65,7 @@ Rectangle {
                     color: Theme.heading
                     font.family: Theme.fontFamily
                     font.pixelSize: 22
-                    font.weight: 900
+                    font.weight: Theme.weightBlack
                 }
                 Item { width: 1; height: 12 }
                 Text {
@@ -77,7 +77,7 @@ Rectangle {
                     color: Theme.secondaryText
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
-                    font.weight: 700
+                    font.weight: Theme.weightBold
                     lineHeight: 1.6
                 }
                 Item { width: 1; height: 24 }
@@ -88,17 +88,17 @@ Rectangle {
                     height: 50
                     text: "최신 버전 다운로드"
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
-                    font.weight: 900
+                    font.pixelSize: Theme.buttonTextSize
+                    font.weight: Theme.weightBlack
                     background: Rectangle {
-                        radius: 10
+                        radius: Theme.radiusCard
                         color: Theme.ink
-                        opacity: downloadButton.down ? 0.88 : 1
+                        StateLayer { control: downloadButton; tint: Theme.textOnInk }
                     }
                     contentItem: Text {
                         text: downloadButton.text
                         font: downloadButton.font
-                        color: "#FFFFFF"
+                        color: Theme.textOnInk
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
@@ -114,7 +114,7 @@ Rectangle {
                     color: Theme.mutedText
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
-                    font.weight: 700
+                    font.weight: Theme.weightBold
                 }
             }
         }

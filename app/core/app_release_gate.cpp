@@ -6,6 +6,8 @@
 
 #include "async/with_timeout.h"
 #include "backend_service.h"
+#include "failure_log.h"
+#include "log_categories.h"
 #include "models/json_reading.h"
 #include "system_open.h"
 
@@ -74,6 +76,7 @@ QCoro::Task<std::optional<AppReleaseGate>> fetchAppReleaseGate()
         co_return AppReleaseGate::fromJson(data);
     } catch (...) {
         // Any failure lets the application start as if there were no gate.
+        qCWarning(lcCloud) << "release gate not checked:" << describeFailure(std::current_exception());
         co_return std::nullopt;
     }
 }
@@ -86,5 +89,6 @@ QCoro::Task<> openDownloadUrl(QString address)
         co_await openAddressWithSystem(address);
     } catch (...) {
         // Nothing to show: the user can still copy the address from the page.
+        qCWarning(lcUi) << "download address not opened:" << describeFailure(std::current_exception());
     }
 }

@@ -6,6 +6,8 @@
 #include <QDateTime>
 
 #include "app_host.h"
+#include "failure_log.h"
+#include "log_categories.h"
 #include "models/json_reading.h"
 #include "supabase/errors.h"
 
@@ -90,6 +92,7 @@ QCoro::Task<supabase::User> BackendService::upsertUserProfile(QString displayNam
         co_return co_await supabaseClient().auth().updateUser(std::move(metadata));
     } catch (...) {
         // The profile row is saved and is what the pages show first.
+        qCWarning(lcSession) << "user metadata not updated:" << describeFailure(std::current_exception());
     }
     co_return currentUser().value_or(user);
 }

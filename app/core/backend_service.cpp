@@ -1,24 +1,15 @@
 #include "backend_service.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QStringDecoder>
 
-#include <stdexcept>
-
-#include "app_host.h"
-#include "engine/value.h"
+#include "failure_log.h"
+#include "log_categories.h"
+#include "session_store.h"
+#include "supabase/errors.h"
 #include "supabase/json.h"
+#include "supabase/shared_flight.h"
 
 namespace {
-
-const QString kKeychainChannel = QStringLiteral("corvanta.ai/keychain");
-const QString kAppStorageChannel = QStringLiteral("corvanta.ai/app_storage");
-constexpr const char *kSessionKey = "supabase_session_json";
-const QString kLegacyFileName = QStringLiteral("supabase_session.json");
-// Where the application-support folder is when the host does not name one.
-const QString kFallbackFolderUnderHome = QStringLiteral("/.local/share/CORVANTA AI");
 
 QString configuredUrl = QStringLiteral(CORVANTA_CLOUD_URL);
 QString configuredAnonKey = QStringLiteral(CORVANTA_CLOUD_ANON_KEY);
@@ -26,31 +17,53 @@ QString configuredAnonKey = QStringLiteral(CORVANTA_CLOUD_ANON_KEY);
 // client torn down after the application object would touch a dead event loop.
 supabase::Client *sharedClient = nullptr;
 
-engine::Value sessionKeyArguments()
+// Only the auth service's own "no" (a 4xx answer) proves a stored session worthless. Without
+// an answer, or with a server error, the session may well be good on the next start.
+bool isDefiniteRefusal(const std::exception_ptr &failure)
 {
-    return engine::ValueMap{{engine::Value("key"), engine::Value(kSessionKey)}};
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const supabase::AuthException &error) {
+        const auto status = error.statusCode();
+        return status && *status >= 400 && *status < 500;
+    } catch (...) {
+        // Any other kind is not the auth service's answer.
+    }
+    return false;
 }
 
-void removeIfExists(const QString &path)
-{
-    if (QFile::exists(path))
-        QFile::remove(path);
-}
+// What a refresh with the token of a stored session text came to.
+struct StoredTokenRefresh {
+    std::optional<supabase::Session> session;
+    // The text may still hold a good session: the refresh failed without a refusal.
+    bool keepStored = false;
+};
 
-// The whole file as UTF-8; malformed bytes count as a failed read, as with any other I/O error.
-std::optional<QString> readUtf8File(const QString &path)
+QCoro::Task<StoredTokenRefresh> refreshWithStoredToken(QString storedText)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    const QByteArray bytes = storedText.toUtf8();
+    const supabase::Json stored = supabase::Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!stored.is_object())
+        co_return StoredTokenRefresh{};
+    const auto token = stored.find("refresh_token");
+    if (token == stored.end() || !token->is_string() || token->get<std::string>().empty())
+        co_return StoredTokenRefresh{};
+    std::exception_ptr failure;
+    try {
+        auto refreshing =
+            BackendService::supabaseClient().auth().refreshSession(QString::fromStdString(token->get<std::string>()));
+        const auto response = co_await std::move(refreshing);
+        if (response.session) {
+            auto storing = SessionStore::persist(*response.session);
+            co_await std::move(storing);
+        }
+        co_return StoredTokenRefresh{response.session, false};
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    qCWarning(lcSession) << "refresh with the stored token failed:" << describeFailure(failure);
+    co_return StoredTokenRefresh{std::nullopt, !isDefiniteRefusal(failure)};
 }
 
 } // namespace
@@ -84,7 +97,8 @@ QCoro::Task<std::optional<supabase::Session>> BackendService::ensureValidSession
     auto &auth = supabaseClient().auth();
     auto session = auth.currentSession();
     if (!session) {
-        co_await restoreSessionFromStorage();
+        auto restoring = restoreSessionFromStorage();
+        co_await std::move(restoring);
         session = auth.currentSession();
     }
     if (!session)
@@ -92,157 +106,95 @@ QCoro::Task<std::optional<supabase::Session>> BackendService::ensureValidSession
     if (!session->isExpired())
         co_return session;
     if (!session->refreshToken || session->refreshToken->empty()) {
-        co_await clearStoredSession();
+        qCDebug(lcSession) << "expired session without a refresh token: clearing the store";
+        auto clearing = clearStoredSession();
+        co_await std::move(clearing);
         co_return std::nullopt;
     }
-    const auto response = co_await auth.refreshSession(QString::fromStdString(*session->refreshToken));
-    if (response.session)
-        co_await persistSession(*response.session);
+    // Guards running together share this refresh (the client runs one per token).
+    auto refreshing = auth.refreshSession(QString::fromStdString(*session->refreshToken));
+    const auto response = co_await std::move(refreshing);
+    if (response.session) {
+        auto storing = persistSession(*response.session);
+        co_await std::move(storing);
+    }
     co_return response.session;
 }
 
 QCoro::Task<std::optional<supabase::User>> BackendService::restoreSessionFromStorage()
 {
-    std::optional<QString> text;
+    // Guards of loads started together restore once: a second restore could read the stored
+    // text before the first one replaced it and spend its refresh token again.
+    using RestoreFlight = supabase::SharedFlight<std::optional<supabase::User>>;
+    static std::shared_ptr<RestoreFlight> running;
+    if (running) {
+        const std::shared_ptr<RestoreFlight> flight = running;
+        auto settled = flight->wait();
+        co_await settled;
+        co_return flight->result();
+    }
+    const auto flight = std::make_shared<RestoreFlight>();
+    running = flight;
+    std::optional<supabase::User> user;
+    std::exception_ptr failure;
     try {
-        text = co_await readStoredSession();
+        auto restoring = restoreStoredSessionOnce();
+        user = co_await std::move(restoring);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Cleared before the waiters resume, so that a restore asked for later starts afresh.
+    running.reset();
+    if (failure)
+        flight->fail(failure);
+    else
+        flight->succeed(user);
+    co_return flight->result();
+}
+
+QCoro::Task<std::optional<supabase::User>> BackendService::restoreStoredSessionOnce()
+{
+    std::optional<QString> text;
+    std::exception_ptr failure;
+    try {
+        auto reading = readStoredSession();
+        text = co_await std::move(reading);
         if (!text || text->trimmed().isEmpty())
             co_return std::nullopt;
-        auto &auth = supabaseClient().auth();
-        const auto response = co_await auth.recoverSession(*text);
-        if (response.session)
-            co_await persistSession(*response.session);
+        auto recovering = supabaseClient().auth().recoverSession(*text);
+        const auto response = co_await std::move(recovering);
+        if (response.session) {
+            auto storing = persistSession(*response.session);
+            co_await std::move(storing);
+        }
         if (response.user)
             co_return response.user;
         if (response.session)
             co_return response.session->user;
         co_return currentUser();
     } catch (...) {
-        // Unreadable or unusable stored session: the refresh token below is the last chance.
+        failure = std::current_exception();
     }
-    const auto session = co_await restoreFromRefreshToken(text.value_or(QString()));
-    if (session)
-        co_return session->user;
-    co_await clearStoredSession();
+    qCWarning(lcSession) << "stored session not recovered:" << describeFailure(failure);
+    if (supabase::isNetworkFailure(failure)) {
+        // Offline: the stored session stays for the next start, and this run starts signed out.
+        co_return std::nullopt;
+    }
+    // Unreadable or unusable stored session: its refresh token is the last chance.
+    auto refreshing = refreshWithStoredToken(text.value_or(QString()));
+    const StoredTokenRefresh refresh = co_await std::move(refreshing);
+    if (refresh.session)
+        co_return refresh.session->user;
+    if (!refresh.keepStored) {
+        auto clearing = clearStoredSession();
+        co_await std::move(clearing);
+    }
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<supabase::Session>> BackendService::restoreFromRefreshToken(QString storedText)
 {
-    try {
-        const QByteArray bytes = storedText.toUtf8();
-        const supabase::Json stored = supabase::Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (!stored.is_object())
-            co_return std::nullopt;
-        const auto token = stored.find("refresh_token");
-        if (token == stored.end() || !token->is_string() || token->get<std::string>().empty())
-            co_return std::nullopt;
-        const auto response =
-            co_await supabaseClient().auth().refreshSession(QString::fromStdString(token->get<std::string>()));
-        if (response.session)
-            co_await persistSession(*response.session);
-        co_return response.session;
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
-QCoro::Task<> BackendService::persistSession(supabase::Session session)
-{
-    co_await keychainWriteSession(QString::fromStdString(session.toJson().dump()));
-    try {
-        removeIfExists(co_await legacySessionFile());
-    } catch (...) {
-        // The keychain copy is what counts; a stale legacy file is only read when it is empty.
-    }
-}
-
-QCoro::Task<> BackendService::clearStoredSession()
-{
-    co_await keychainDeleteSession();
-    try {
-        removeIfExists(co_await legacySessionFile());
-    } catch (...) {
-        // Clearing never fails: sign-out must go on whatever the host answers.
-    }
-}
-
-QCoro::Task<std::optional<QString>> BackendService::readStoredSession()
-{
-    const auto stored = co_await keychainReadSession();
-    if (stored && !stored->isEmpty())
-        co_return stored;
-
-    try {
-        const QString path = co_await legacySessionFile();
-        if (!QFile::exists(path))
-            co_return std::nullopt;
-        const auto text = readUtf8File(path);
-        if (!text)
-            co_return std::nullopt;
-        if (text->trimmed().isEmpty()) {
-            QFile::remove(path);
-            co_return std::nullopt;
-        }
-        co_await keychainWriteSession(*text);
-        // Deleted even when the keychain refused the copy: the text is handed on right now and
-        // will be written again by the restore that follows.
-        QFile::remove(path);
-        co_return text;
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
-QCoro::Task<QString> BackendService::legacySessionFile()
-{
-    const engine::Value answer = co_await app_host::channel(kAppStorageChannel).call("applicationSupportDirectory");
-    QString folder;
-    if (const std::string *path = answer.asString()) {
-        folder = QString::fromStdString(*path);
-    } else if (answer.isNull()) {
-        const QByteArray home = qgetenv("HOME");
-        if (home.isEmpty())
-            throw std::runtime_error("no application-support folder: the host named none and HOME is unset");
-        folder = QString::fromLocal8Bit(home) + kFallbackFolderUnderHome;
-    } else {
-        throw std::runtime_error("applicationSupportDirectory answered a value that is not text");
-    }
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("cannot create the application-support folder");
-    co_return folder + QLatin1Char('/') + kLegacyFileName;
-}
-
-QCoro::Task<std::optional<QString>> BackendService::keychainReadSession()
-{
-    try {
-        const engine::Value answer = co_await app_host::channel(kKeychainChannel).call("read", sessionKeyArguments());
-        if (const std::string *text = answer.asString())
-            co_return QString::fromStdString(*text);
-        co_return std::nullopt;
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
-QCoro::Task<bool> BackendService::keychainWriteSession(QString text)
-{
-    try {
-        const engine::Value arguments = engine::ValueMap{{engine::Value("key"), engine::Value(kSessionKey)},
-                                                         {engine::Value("value"), engine::Value(text.toStdString())}};
-        const engine::Value answer = co_await app_host::channel(kKeychainChannel).call("write", arguments);
-        const bool *written = answer.asBool();
-        co_return written && *written;
-    } catch (...) {
-        co_return false;
-    }
-}
-
-QCoro::Task<> BackendService::keychainDeleteSession()
-{
-    try {
-        co_await app_host::channel(kKeychainChannel).call("delete", sessionKeyArguments());
-    } catch (...) {
-        // Nothing to do: a leftover item is replaced by the next sign-in.
-    }
+    auto refreshing = refreshWithStoredToken(std::move(storedText));
+    const StoredTokenRefresh refresh = co_await std::move(refreshing);
+    co_return refresh.session;
 }

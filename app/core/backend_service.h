@@ -1,27 +1,26 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
-#include <optional>
-
-#include "supabase/client.h"
-
-// ---- Sign-in, account and callback operations: includes ----
-#include <QStringList>
-
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "callback_router.h"
 #include "engine/standard_codec.h"
 #include "models/action_result.h"
+#include "session_store.h"
+#include "supabase/client.h"
 
 class PaymentReturnEvents;
 
 // The application's only door to the cloud: the one client every call shares, the session
-// guard run before each repository call, and the store that keeps the signed-in session
-// across runs in the keychain (moving an older session file there on first read).
+// guard run before each repository call, and every sign-in and account operation. It hands
+// its two separate jobs to classes of their own: keeping the session across runs
+// (SessionStore) and routing the URLs the system hands over (CallbackRouter).
 //
 // Create an instance wherever one is needed; all instances share the client, so the
 // signed-in state is the client's. The store operations are static so that a pending one
@@ -48,33 +47,23 @@ public:
     static QCoro::Task<std::optional<supabase::Session>> ensureValidSession();
 
     // Installs the stored session (refreshing it when expired) and stores it again; falls back
-    // to its refresh token; clears the store when neither works. The restored user or nothing.
+    // to its refresh token. The store is cleared only when the auth service refuses the token
+    // (or the text holds none): without network it stays for the next start. The restored user
+    // or nothing. Callers that ask while a restore runs share it.
     static QCoro::Task<std::optional<supabase::User>> restoreSessionFromStorage();
 
     // A new session from the "refresh_token" of the stored text, stored on success; nothing on
     // any failure.
     static QCoro::Task<std::optional<supabase::Session>> restoreFromRefreshToken(QString storedText);
 
-    // Writes the session's stored form to the keychain and removes the legacy file.
-    static QCoro::Task<> persistSession(supabase::Session session);
-
-    // Deletes the keychain item and the legacy file. Never fails.
-    static QCoro::Task<> clearStoredSession();
-
-    // The keychain's text, else the legacy file's text moved into the keychain; nothing when
-    // neither holds a session.
-    static QCoro::Task<std::optional<QString>> readStoredSession();
-
-    // The legacy session file's path in the application-support folder (created if missing).
-    // A failure of the host call or of creating the folder is raised to the caller.
-    static QCoro::Task<QString> legacySessionFile();
-
-    // The keychain item's text; nothing when absent or when the channel fails.
-    static QCoro::Task<std::optional<QString>> keychainReadSession();
-    // The channel's answer; false when it answers null or fails.
-    static QCoro::Task<bool> keychainWriteSession(QString text);
-    // Ignores the channel's answer and failures.
-    static QCoro::Task<> keychainDeleteSession();
+    // ---- The session store, kept by SessionStore (session_store.h says what each does) ----
+    static QCoro::Task<> persistSession(supabase::Session session) { return SessionStore::persist(std::move(session)); }
+    static QCoro::Task<> clearStoredSession() { return SessionStore::clear(); }
+    static QCoro::Task<std::optional<QString>> readStoredSession() { return SessionStore::read(); }
+    static QCoro::Task<QString> legacySessionFile() { return SessionStore::legacySessionFile(); }
+    static QCoro::Task<std::optional<QString>> keychainReadSession() { return SessionStore::keychainRead(); }
+    static QCoro::Task<bool> keychainWriteSession(QString text) { return SessionStore::keychainWrite(std::move(text)); }
+    static QCoro::Task<> keychainDeleteSession() { return SessionStore::keychainDelete(); }
 
     // ---- Sign-in and account operations (backend_sign_in.cpp, backend_account.cpp) ----
     // Failures the application raises itself are supabase::AuthException with a Korean
@@ -91,6 +80,9 @@ public:
     QCoro::Task<supabase::User> signInWithOAuth(QString provider);
     QCoro::Task<supabase::User> signInWithApple();
     QCoro::Task<supabase::User> signInWithGoogle();
+    // Stops waiting for the browser sign-in this instance runs, if any: the host is told to
+    // end its session, whatever it answers later is not used, and the sign-in fails.
+    void abandonOAuth();
 
     // "cancel_account_deletion" when signed in; its answer and failures are ignored.
     static QCoro::Task<> cancelAccountDeletion();
@@ -122,43 +114,50 @@ public:
     // public address, or nothing when the user cancelled.
     static QCoro::Task<std::optional<QString>> pickAndUploadProfileImage();
 
-    // ---- Sign-in callbacks and payment returns (auth_callbacks.cpp) ----
-    using AuthErrorCallback = std::function<void(const QString &message)>;
-    using SignedInCallback = std::function<void(const supabase::User &user)>;
+    // ---- Sign-in callbacks and payment returns (CallbackRouter) ----
+    using AuthErrorCallback = CallbackRouter::ErrorCallback;
+    using SignedInCallback = CallbackRouter::SignedInCallback;
 
-    // The application-wide payment-return events (one signal, no payload), created on first
-    // use and kept for the whole run.
-    static PaymentReturnEvents &paymentReturns();
-    static void notifyPaymentReturn();
-    // True when the URL text names a payment or checkout return.
-    static bool isPaymentReturnUrl(const QString &url);
-
-    // Routes the host's pushed URLs to these callbacks from now on (replacing any earlier
-    // pair), then handles the URLs the host queued. The callbacks stay installed after the
-    // caller is gone: they must guard whatever they touch. A queued URL that cannot be parsed
-    // does not stop the others; the first such failure is raised after all are handled.
-    static QCoro::Task<> listenForAuthCallbacks(AuthErrorCallback onError, SignedInCallback onSignedIn);
-    static QCoro::Task<QStringList> takePendingAuthCallbackUrls();
-    // A payment return raises one event; a sign-in callback becomes the current, stored
-    // session and reaches onSignedIn; everything else reaches onError. Only a URL that cannot
-    // be parsed is raised to the caller.
-    static QCoro::Task<> handleCallbackUrl(QString url, AuthErrorCallback onError, SignedInCallback onSignedIn);
-    // One incoming call on "corvanta.ai/auth_callback"; answers null.
+    static PaymentReturnEvents &paymentReturns() { return CallbackRouter::paymentReturns(); }
+    static void notifyPaymentReturn() { CallbackRouter::notifyPaymentReturn(); }
+    static bool isPaymentReturnUrl(const QString &url) { return CallbackRouter::isPaymentReturnUrl(url); }
+    static QCoro::Task<> listenForAuthCallbacks(AuthErrorCallback onError, SignedInCallback onSignedIn)
+    {
+        return CallbackRouter::listen(std::move(onError), std::move(onSignedIn));
+    }
+    static QCoro::Task<QStringList> takePendingAuthCallbackUrls() { return CallbackRouter::takePendingUrls(); }
+    static QCoro::Task<> handleCallbackUrl(QString url, AuthErrorCallback onError, SignedInCallback onSignedIn)
+    {
+        return CallbackRouter::handleUrl(std::move(url), std::move(onError), std::move(onSignedIn));
+    }
     static QCoro::Task<engine::Value> authCallbackHandler(engine::MethodCall call, AuthErrorCallback onError,
-                                                          SignedInCallback onSignedIn);
+                                                          SignedInCallback onSignedIn)
+    {
+        return CallbackRouter::handlePushedCall(std::move(call), std::move(onError), std::move(onSignedIn));
+    }
 
 private:
+    // One restore, as restoreSessionFromStorage describes it.
+    static QCoro::Task<std::optional<supabase::User>> restoreStoredSessionOnce();
+
+    // What a running browser sign-in shares with the instance that started it: the attempt
+    // belongs to the sign-in's own frame, the instance only looks at it.
+    struct BrowserAttempt {
+        bool abandoned = false;
+    };
     // Lets a running browser sign-in tell whether this instance still exists before it
-    // clears the flag. A copy is a new instance with its own token.
-    class LifetimeToken {
+    // clears the flag, and lets the instance reach the attempt it started. A copy is a new
+    // instance with its own token and nothing running.
+    class AttemptLink {
     public:
-        LifetimeToken() = default;
-        LifetimeToken(const LifetimeToken &) : token_(std::make_shared<char>()) {}
-        LifetimeToken &operator=(const LifetimeToken &) { return *this; }
-        std::weak_ptr<char> watch() const { return token_; }
+        AttemptLink() = default;
+        AttemptLink(const AttemptLink &) {}
+        AttemptLink &operator=(const AttemptLink &) { return *this; }
+        std::weak_ptr<char> watch() const { return alive_; }
+        std::weak_ptr<BrowserAttempt> running;
 
     private:
-        std::shared_ptr<char> token_ = std::make_shared<char>();
+        std::shared_ptr<char> alive_ = std::make_shared<char>();
     };
-    LifetimeToken lifetime_;
+    AttemptLink attempt_;
 };

@@ -5,8 +5,10 @@
 #include <chrono>
 
 #include "app_host.h"
-#include "auth_session_answer.h"
+#include "auth_session_call.h"
 #include "callback_url.h"
+#include "failure_log.h"
+#include "log_categories.h"
 #include "models/json_reading.h"
 #include "supabase/errors.h"
 
@@ -15,12 +17,13 @@ using supabase::Json;
 
 namespace {
 
-const QString kAuthSessionChannel = QStringLiteral("corvanta.ai/auth_session");
 // The browser may sit on the provider's page for a long time; beyond this the user has
 // given up or the hand-back failed, and the sign-in page must become usable again.
 constexpr std::chrono::seconds kAuthSessionLimit{90};
 
 const char *const kSignInInProgress = "이미 로그인 진행 중입니다. 잠시 후 다시 시도해주세요.";
+// Nobody reads this one: the attempt's caller has gone or given up before it ended.
+const char *const kSignInAbandoned = "로그인 응답이 늦어 취소했습니다. 다시 시도해주세요.";
 const QString kPasswordResetNetworkError = QStringLiteral("네트워크 오류로 요청을 처리하지 못했습니다.");
 
 // Where the confirmation mail's link lands: a page of the product site.
@@ -49,6 +52,7 @@ QCoro::Task<> BackendService::cancelAccountDeletion()
         co_await supabaseClient().rpc(QStringLiteral("cancel_account_deletion"));
     } catch (...) {
         // Signing in must not fail because a pending deletion could not be withdrawn.
+        qCWarning(lcCloud) << "cancel_account_deletion failed:" << describeFailure(std::current_exception());
     }
 }
 
@@ -67,8 +71,10 @@ QCoro::Task<supabase::User> BackendService::signInWithOAuth(QString provider)
     if (oauthInProgress)
         throw AuthException(kSignInInProgress);
     oauthInProgress = true;
+    const auto attempt = std::make_shared<BrowserAttempt>();
+    attempt_.running = attempt;
     // The page that owns this instance may close while the browser is open.
-    const std::weak_ptr<char> alive = lifetime_.watch();
+    const std::weak_ptr<char> alive = attempt_.watch();
     BackendService *const self = this;
     const auto release = [&alive, self] {
         if (!alive.expired())
@@ -77,21 +83,43 @@ QCoro::Task<supabase::User> BackendService::signInWithOAuth(QString provider)
     try {
         auto &auth = supabaseClient().auth();
         const QUrl address = auth.getOAuthSignInUrl(provider, kLoginCallbackUrl);
-        const engine::Value arguments = engine::ValueMap{
-            {engine::Value("url"), engine::Value(address.toString(QUrl::FullyEncoded).toStdString())},
-            {engine::Value("callbackScheme"), engine::Value(kCallbackScheme.toStdString())},
-        };
-        const QString callback = co_await awaitAuthSessionAnswer(
-            app_host::channel(kAuthSessionChannel).call("startAuthSession", arguments),
-            std::chrono::duration_cast<std::chrono::milliseconds>(kAuthSessionLimit));
-        const supabase::Session session = co_await auth.getSessionFromUrl(parseCallbackUrl(callback));
-        co_await persistSession(session);
+        auto answering = startAuthSession(address, kCallbackScheme,
+                                          std::chrono::duration_cast<std::chrono::milliseconds>(kAuthSessionLimit));
+        std::exception_ptr hostFailure;
+        QString callback;
+        try {
+            callback = co_await std::move(answering);
+        } catch (...) {
+            hostFailure = std::current_exception();
+        }
+        // Whatever arrives for an attempt that was given up is not used: the caller has gone
+        // or shown its own message.
+        if (attempt->abandoned)
+            throw AuthException(kSignInAbandoned);
+        if (hostFailure)
+            std::rethrow_exception(hostFailure);
+        auto taking = auth.getSessionFromUrl(parseCallbackUrl(callback));
+        const supabase::Session session = co_await std::move(taking);
+        auto storing = persistSession(session);
+        co_await std::move(storing);
+        qCDebug(lcSession) << "signed in through the browser";
         release();
         co_return session.user;
     } catch (...) {
+        qCWarning(lcSession) << "browser sign-in failed:" << describeFailure(std::current_exception());
         release();
         throw;
     }
+}
+
+void BackendService::abandonOAuth()
+{
+    const auto attempt = attempt_.running.lock();
+    if (!attempt || attempt->abandoned)
+        return;
+    qCDebug(lcSession) << "browser sign-in given up";
+    attempt->abandoned = true;
+    cancelAuthSession();
 }
 
 QCoro::Task<ActionResult> BackendService::signUp(QString email, QString password, bool marketingOptIn)
@@ -107,8 +135,10 @@ QCoro::Task<ActionResult> BackendService::signUp(QString email, QString password
         // confirming the address.
         co_await auth.signOut();
     } catch (const AuthException &error) {
+        qCWarning(lcSession) << "sign-up refused:" << describeFailure(std::current_exception());
         result = {false, describeSignUpError(QString::fromStdString(error.message()))};
     } catch (...) {
+        qCWarning(lcSession) << "sign-up failed:" << describeFailure(std::current_exception());
         result = ActionResult::signUpFailed();
     }
     co_return result;
@@ -129,6 +159,7 @@ QCoro::Task<ActionResult> BackendService::resendSignupEmail(QString email)
     try {
         co_await supabaseClient().auth().resend(QStringLiteral("signup"), email.trimmed(), emailConfirmationAddress());
     } catch (...) {
+        qCWarning(lcSession) << "resend of the sign-up mail failed:" << describeFailure(std::current_exception());
         co_return ActionResult::resendFailed();
     }
     co_return ActionResult::succeeded();
@@ -143,6 +174,7 @@ QCoro::Task<bool> BackendService::isEmailRegistered(QString email)
         co_return flag(reply, "exists");
     } catch (...) {
         // Unknown counts as free: the sign-up itself still refuses a taken address.
+        qCWarning(lcCloud) << "check_email_registered failed:" << describeFailure(std::current_exception());
         co_return false;
     }
 }
@@ -157,6 +189,7 @@ QCoro::Task<ActionResult> BackendService::invokePasswordResetCode(Json body)
         co_return ActionResult{flag(reply, "success"), textValue(reply, "message")};
     } catch (...) {
         // Refusals the user should read come with status 200; anything else is the network's.
+        qCWarning(lcCloud) << "password-reset-code failed:" << describeFailure(std::current_exception());
         co_return ActionResult{false, kPasswordResetNetworkError};
     }
 }

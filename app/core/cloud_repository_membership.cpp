@@ -4,6 +4,8 @@
 #include "cloud_repository.h"
 
 #include "cloud_call.h"
+#include "failure_log.h"
+#include "log_categories.h"
 #include "models/json_reading.h"
 #include "supabase/errors.h"
 
@@ -20,9 +22,10 @@ QCoro::Task<std::optional<Json>> guardedReplyOrNothing(QString name, Json body)
     auto guard = cloud_call::guardSession();
     co_await std::move(guard);
     try {
-        auto call = cloud_call::invokeFunction(std::move(name), std::move(body));
+        auto call = cloud_call::invokeFunction(name, std::move(body));
         co_return co_await std::move(call);
     } catch (...) {
+        qCWarning(lcCloud) << name << "failed:" << describeFailure(std::current_exception());
         co_return std::nullopt;
     }
 }
@@ -82,6 +85,7 @@ QCoro::Task<std::optional<PlanChangePreview>> CloudRepository::previewPlanChange
     try {
         co_return PlanChangePreview::fromJson(*data, plan);
     } catch (...) {
+        qCWarning(lcCloud) << "plan change preview unreadable:" << describeFailure(std::current_exception());
         co_return std::nullopt;
     }
 }
@@ -102,11 +106,13 @@ QCoro::Task<PlanChangeResult> CloudRepository::confirmPlanChange(QString plan, q
             && cloud_call::textOrEmpty(reply, "action") == QLatin1String("switched");
         co_return PlanChangeResult{switched, cloud_call::textOrEmpty(reply, "message")};
     } catch (const supabase::FunctionException &refusal) {
+        qCWarning(lcCloud) << "plan change refused:" << describeFailure(std::current_exception());
         // Only here is a refused call's body read: the server explains why the change was
         // not made (a changed price, a card problem), and the user needs that reason.
         const QString message = cloud_call::textOrEmpty(refusal.details(), "message");
         co_return PlanChangeResult{false, message.isEmpty() ? failureText : message};
     } catch (...) {
+        qCWarning(lcCloud) << "plan change failed:" << describeFailure(std::current_exception());
         co_return PlanChangeResult{false, failureText};
     }
 }

@@ -8,6 +8,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "navigator.h"
+
 namespace desktop_app {
 
 void applyGlobalSettings()
@@ -26,6 +28,8 @@ QQuickItem *createRootView(QQmlEngine *engine, QQuickWindow *window, QString *er
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine->setUiLanguage(QStringLiteral("en_US"));
 
+    // A new root view starts at the gate, whatever an earlier one showed.
+    Navigator::instance()->returnToSignIn();
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvanta/App/core/DesktopApp.qml")));
     QObject *object = component.beginCreate(engine->rootContext());
     auto *root = qobject_cast<QQuickItem *>(object);

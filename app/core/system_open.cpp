@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app_exception.h"
+#include "engine/web_address.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ struct DeleteLater {
 
 QCoro::Task<> openAddressWithSystem(QString address)
 {
+    // The address comes from the server; the opener would also open files and run handlers.
+    if (!engine::isWebAddress(address))
+        throw AppException(QStringLiteral("not a web address"));
     // Resumed from inside the process's own signals, so it must outlive this frame by a turn.
     std::unique_ptr<QProcess, DeleteLater> process(new QProcess);
     // Never through a shell: the address goes over as one argument, whatever it contains.

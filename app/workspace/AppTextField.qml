@@ -25,10 +25,10 @@ TextField {
 
     font.family: Theme.fontFamily
     font.pixelSize: 15
-    font.weight: 700
+    font.weight: Theme.weightBold
     color: Theme.fieldText
     selectionColor: Theme.primary
-    selectedTextColor: "#FFFFFF"
+    selectedTextColor: Theme.textOnInk
 
     placeholderText: hint
     placeholderTextColor: Theme.mutedText
@@ -41,8 +41,8 @@ TextField {
                       | (obscureText ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText) : Qt.ImhNone)
 
     background: Rectangle {
-        radius: 8
-        color: "#FBFCFD"
+        radius: Theme.radiusControl
+        color: Theme.subtleSurface
         border.width: 1
         border.color: field.activeFocus ? Theme.ink : Theme.line
     }

@@ -25,9 +25,9 @@ Row {
         objectName: "brandLogoTitle"
         anchors.verticalCenter: parent.verticalCenter
         text: "CORVANTA AI"
-        color: logo.onDark ? "#FFFFFF" : Theme.ink
+        color: logo.onDark ? Theme.textOnInk : Theme.ink
         font.family: Theme.fontFamily
         font.pixelSize: 24
-        font.weight: 900
+        font.weight: Theme.weightBlack
     }
 }

@@ -12,12 +12,7 @@ Item {
 
     // Leaves the workspace for the sign-in page underneath it.
     function closePage() {
-        for (let p = screen.parent; p; p = p.parent) {
-            if (p.objectName === "navigator") {
-                p.pop()
-                return
-            }
-        }
+        Navigator.returnToSignIn()
     }
 
     HomeScreenState {

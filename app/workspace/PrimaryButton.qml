@@ -5,32 +5,25 @@ import Corvanta.App
 // The dark filled action button. Disabled (enabled: false) stands for "no action".
 Button {
     id: button
-    implicitHeight: 54
-    height: 54
+    implicitHeight: Theme.buttonHeight
+    height: Theme.buttonHeight
     padding: 0
     leftPadding: 24
     rightPadding: 24
     font.family: Theme.fontFamily
-    font.pixelSize: 15
-    font.weight: 900
+    font.pixelSize: Theme.buttonTextSize
+    font.weight: Theme.weightBlack
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: button.enabled ? Theme.ink : Theme.disabledContainer
-
-        // The toolkit's state layer: the text colour over the fill.
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: "#FFFFFF"
-            opacity: !button.enabled ? 0 : button.down ? 0.1 : button.visualFocus ? 0.1 : button.hovered ? 0.08 : 0
-        }
+        StateLayer { control: button; tint: Theme.textOnInk }
     }
 
     contentItem: Text {
         text: button.text
         font: button.font
-        color: button.enabled ? "#FFFFFF" : Theme.disabledContent
+        color: button.enabled ? Theme.textOnInk : Theme.disabledContent
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

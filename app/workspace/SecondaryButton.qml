@@ -8,29 +8,23 @@ Button {
     // Drawn before the label, 9 apart from it; none when null.
     property Component leading: null
 
-    readonly property color contentColor: enabled ? "#3F4651" : Theme.disabledContent
+    readonly property color contentColor: enabled ? Theme.secondaryInk : Theme.disabledContent
 
-    implicitHeight: 54
-    height: 54
+    implicitHeight: Theme.buttonHeight
+    height: Theme.buttonHeight
     padding: 0
     leftPadding: 24
     rightPadding: 24
     font.family: Theme.fontFamily
-    font.pixelSize: 15
-    font.weight: 900
+    font.pixelSize: Theme.buttonTextSize
+    font.weight: Theme.weightBlack
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: "transparent"
         border.width: 1
         border.color: button.enabled ? Theme.line : Theme.disabledContainer
-
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: "#3F4651"
-            opacity: !button.enabled ? 0 : button.down ? 0.1 : button.visualFocus ? 0.1 : button.hovered ? 0.08 : 0
-        }
+        StateLayer { control: button; tint: Theme.secondaryInk }
     }
 
     contentItem: Item {

@@ -122,6 +122,10 @@ signals:
 QCoro::Task<Value> MethodChannel::call(const std::string &method, const Value &arguments) const
 {
     auto waiter = std::make_shared<ReplyWaiter>();
+    // Callers commonly call on a temporary channel with a temporary method name: neither may
+    // be touched once this coroutine has been suspended.
+    const std::string channelName = name_.toStdString();
+    const std::string methodName = method;
     // The reply callback holds the waiter alive even if this coroutine is destroyed first.
     invokeMethod(method, arguments, [waiter](const MethodReply &r) { waiter->deliver(r); });
     co_await qCoro(waiter.get(), &ReplyWaiter::arrived);
@@ -133,7 +137,7 @@ QCoro::Task<Value> MethodChannel::call(const std::string &method, const Value &a
     case MethodReply::Kind::NotImplemented:
         break;
     }
-    throw MissingPluginException(name_.toStdString(), method);
+    throw MissingPluginException(channelName, methodName);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app_delegate.h"
+#include "engine/web_address.h"
 #include "log_categories.h"
 
 namespace {
@@ -31,12 +32,10 @@ std::optional<SessionArguments> readArguments(const engine::Value &arguments)
     }
     if (!url || !scheme || scheme->empty())
         return std::nullopt;
-    const QUrl address(QString::fromStdString(*url), QUrl::StrictMode);
-    const QString addressScheme = address.scheme();
-    if (!address.isValid() || address.host().isEmpty() ||
-        (addressScheme != QLatin1String("https") && addressScheme != QLatin1String("http")))
+    const QString address = QString::fromStdString(*url);
+    if (!engine::isWebAddress(address))
         return std::nullopt;
-    return SessionArguments{address, QString::fromStdString(*scheme)};
+    return SessionArguments{QUrl(address, QUrl::StrictMode), QString::fromStdString(*scheme)};
 }
 
 void startAuthSession(const engine::MethodCall &call, const engine::MethodResult &result,

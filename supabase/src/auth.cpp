@@ -1,5 +1,7 @@
 #include "supabase/auth.h"
 
+#include "log.h"
+#include "supabase/shared_flight.h"
 #include "supabase/errors.h"
 #include "transport.h"
 
@@ -48,7 +50,7 @@ QCoro::Task<Json> call(detail::Transport &transport, Call call)
     try {
         response = co_await transport.send(call.method, request, payload);
     } catch (const NetworkException &error) {
-        throw AuthException(error.what());
+        throw AuthException::networkFailure(error.what());
     }
     Json decoded = detail::decodeBody(response.body);
     if (!response.ok())
@@ -116,6 +118,34 @@ QCoro::Task<AuthResponse> Auth::refreshSession(QString refreshToken)
 {
     if (refreshToken.isEmpty())
         throw AuthException("Auth session missing!");
+    if (const auto running = refreshing_.find(refreshToken); running != refreshing_.end()) {
+        const std::shared_ptr<SharedFlight<AuthResponse>> flight = running->second;
+        qCDebug(detail::lcClient) << "refresh: joining the one already running";
+        auto settled = flight->wait();
+        co_await settled;
+        co_return flight->result();
+    }
+    const auto flight = std::make_shared<SharedFlight<AuthResponse>>();
+    refreshing_[refreshToken] = flight;
+    std::optional<AuthResponse> response;
+    std::exception_ptr failure;
+    try {
+        auto requesting = requestRefresh(refreshToken);
+        response = co_await std::move(requesting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Removed before the waiters resume, so that a refresh asked for later starts afresh.
+    refreshing_.erase(refreshToken);
+    if (failure)
+        flight->fail(failure);
+    else
+        flight->succeed(*response);
+    co_return flight->result();
+}
+
+QCoro::Task<AuthResponse> Auth::requestRefresh(QString refreshToken)
+{
     Call request{Method::Post, "/token", {{"grant_type", "refresh_token"}},
                  Json{{"refresh_token", refreshToken.toStdString()}}, {}};
     const Json answer = co_await call(transport_, std::move(request));
@@ -229,6 +259,7 @@ QCoro::Task<> Auth::signOut()
         const auto status = error.statusCode();
         if (!status || (*status != 401 && *status != 403 && *status != 404))
             throw;
+        qCDebug(detail::lcClient) << "sign-out: the server no longer knew the session, status" << *status;
     }
 }
 

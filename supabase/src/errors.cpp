@@ -20,4 +20,25 @@ FunctionException::FunctionException(int status, Json details, std::string reaso
 {
 }
 
+bool isNetworkFailure(const std::exception &error)
+{
+    if (dynamic_cast<const NetworkException *>(&error))
+        return true;
+    const auto *auth = dynamic_cast<const AuthException *>(&error);
+    return auth && auth->isNetworkFailure();
+}
+
+bool isNetworkFailure(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        return isNetworkFailure(failure);
+    } catch (...) {
+        // Not a std::exception, so not one of the client's: not a network failure.
+    }
+    return false;
+}
+
 } // namespace supabase

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include "log.h"
 #include "supabase/errors.h"
 
 namespace supabase::detail {
@@ -51,13 +52,19 @@ QCoro::Task<HttpResponse> Transport::send(Method method, QNetworkRequest request
     // The manager owns its replies; if it goes away first the pointer turns null.
     QPointer<QNetworkReply> reply(started);
     co_await started;
-    if (!reply)
+    const QString path = request.url().path();
+    if (!reply) {
+        qCWarning(lcClient) << "request abandoned:" << path;
         throw NetworkException("The request was abandoned");
+    }
     reply->deleteLater();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    if (!status.isValid()) {
+        qCWarning(lcClient) << "no answer:" << path << reply->error();
         throw NetworkException(reply->errorString().toStdString());
+    }
+    qCDebug(lcClient) << path << "answered" << status.toInt();
     HttpResponse response;
     response.status = status.toInt();
     response.body = reply->readAll();

@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "app_cloud.h"
 #include "app_host.h"
-#include "auth_session_answer.h"
+#include "auth_session_call.h"
 #include "await.h"
 #include "backend_service.h"
-#include "engine/binary_messenger.h"
-#include "engine/method_channel.h"
 #include "engine/platform_exception.h"
 #include "failure_text.h"
+#include "fake_host.h"
 #include "stub_server.h"
 #include "supabase/errors.h"
 
@@ -45,35 +45,6 @@ std::string sessionAnswer(const Json &metadata = Json::object())
     return session.dump();
 }
 
-// The host end: a keychain that accepts everything, and a browser sign-in whose calls the
-// test answers itself.
-struct ScriptedHost {
-    engine::BinaryMessenger hostEnd;
-    engine::BinaryMessenger appEnd;
-    std::vector<engine::MethodCall> sessionCalls;
-    std::vector<engine::MethodResult> pendingSessions;
-
-    ScriptedHost()
-    {
-        engine::BinaryMessenger::connect(hostEnd, appEnd);
-        app_host::install(&appEnd, nullptr);
-        engine::MethodChannel(&hostEnd, QStringLiteral("corvanta.ai/keychain"))
-            .setMethodCallHandler([](const engine::MethodCall &, const engine::MethodResult &result) {
-                result.success(engine::Value(true));
-            });
-        engine::MethodChannel(&hostEnd, QStringLiteral("corvanta.ai/app_storage"))
-            .setMethodCallHandler([](const engine::MethodCall &, const engine::MethodResult &result) {
-                result.error("unavailable", "no folder in this suite");
-            });
-        engine::MethodChannel(&hostEnd, QStringLiteral("corvanta.ai/auth_session"))
-            .setMethodCallHandler([this](const engine::MethodCall &call, const engine::MethodResult &result) {
-                sessionCalls.push_back(call);
-                pendingSessions.push_back(result);
-            });
-    }
-    ~ScriptedHost() { app_host::install(nullptr, nullptr); }
-};
-
 } // namespace
 
 class TestAccountOpsStub : public QObject {
@@ -81,7 +52,7 @@ class TestAccountOpsStub : public QObject {
 
     // One server for the whole run: the client keeps the first address it was given.
     std::unique_ptr<StubServer> server;
-    std::unique_ptr<ScriptedHost> host;
+    std::unique_ptr<FakeHost> host;
     std::size_t seenBefore = 0;
 
     supabase::Auth &auth() { return BackendService::supabaseClient().auth(); }
@@ -110,13 +81,13 @@ private slots:
     void initTestCase()
     {
         server = std::make_unique<StubServer>();
-        server->reply("POST", "/auth/v1/logout", {204, ""});
-        QVERIFY(BackendService::configureClient(server->url(), QStringLiteral("anon-key")));
+        QVERIFY(useStubCloud(*server));
     }
 
     void init()
     {
-        host = std::make_unique<ScriptedHost>();
+        host = std::make_unique<FakeHost>();
+        host->supportAnswer = FakeHost::Answer::Error;
         seenBefore = server->requests().size();
     }
 
@@ -282,8 +253,17 @@ private slots:
         QVERIFY(!first.oauthInProgress && !second.oauthInProgress);
     }
 
-    void aSilentHostEndsTheWaitWithTheLateText()
+    void aSilentHostEndsTheWaitAndIsToldToEndItsSession_data()
     {
+        QTest::addColumn<bool>("hostKnowsCancel");
+        QTest::newRow("host ends its session") << true;
+        QTest::newRow("older host without the method") << false;
+    }
+
+    void aSilentHostEndsTheWaitAndIsToldToEndItsSession()
+    {
+        QFETCH(bool, hostKnowsCancel);
+        host->knowsCancel = hostKnowsCancel;
         auto call = app_host::channel(QStringLiteral("corvanta.ai/auth_session"))
                         .call("startAuthSession", engine::ValueMap{{"url", "https://x.test/"}, {"callbackScheme", "c"}});
         try {
@@ -292,10 +272,46 @@ private slots:
         } catch (const AuthException &error) {
             QCOMPARE(QString::fromStdString(error.message()), QStringLiteral("로그인 응답이 늦어 취소했습니다. 다시 시도해주세요."));
         }
-        // The host answering afterwards changes nothing.
-        QCOMPARE(host->pendingSessions.size(), std::size_t(1));
-        host->pendingSessions[0].success(engine::Value("corvantaai://late"));
+        // The host hears that nobody waits any more and answers the abandoned call itself.
+        QTRY_COMPARE(host->cancelCalls, hostKnowsCancel ? 1 : 0);
+        QCOMPARE(host->pendingSessions.size(), std::size_t(hostKnowsCancel ? 0 : 1));
+        // An older host answering afterwards changes nothing.
+        if (!hostKnowsCancel)
+            host->pendingSessions[0].success(engine::Value("corvantaai://late"));
         QTest::qWait(20);
+    }
+
+    void anAbandonedBrowserSignInEndsTheHostsSession()
+    {
+        BackendService service;
+        service.abandonOAuth(); // nothing running: nothing to tell the host
+        auto running = service.signInWithGoogle();
+        QTRY_COMPARE(host->pendingSessions.size(), std::size_t(1));
+        service.abandonOAuth();
+        service.abandonOAuth(); // once is enough
+        QCOMPARE(failureOf(std::move(running)), QStringLiteral("로그인 응답이 늦어 취소했습니다. 다시 시도해주세요."));
+        QCOMPARE(host->cancelCalls, 1);
+        QVERIFY(host->pendingSessions.empty());
+        QVERIFY(!service.oauthInProgress);
+        QVERIFY(!auth().currentSession());
+    }
+
+    // An older host keeps the session and may still answer with tokens: they are not used.
+    void theLateAnswerOfAnAbandonedSignInIsIgnored()
+    {
+        host->knowsCancel = false;
+        server->reply("GET", "/auth/v1/user", {200, R"({"id":"u2","email":"late@b.test"})"});
+        auto service = std::make_unique<BackendService>();
+        auto running = service->signInWithApple();
+        QTRY_COMPARE(host->pendingSessions.size(), std::size_t(1));
+        service->abandonOAuth();
+        service.reset(); // the page that started it is gone as well
+        host->pendingSessions[0].success(engine::Value(
+            "corvantaai://login-callback#access_token=t&expires_in=3600&refresh_token=r&token_type=bearer"));
+        QCOMPARE(failureOf(std::move(running)), QStringLiteral("로그인 응답이 늦어 취소했습니다. 다시 시도해주세요."));
+        QVERIFY(!auth().currentSession());
+        QVERIFY(!host->storedSession());
+        QVERIFY(requestsTo("/auth/v1/user").empty());
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "app_cloud.h"
+#include "channel_harness.h"
 #include "account_host.h"
 #include "account_test_support.h"
 #include "callback_url.h"
@@ -48,11 +50,9 @@ class TestAuthCallbackRouting : public QObject {
     // Sends "authCallback" from the host and answers the reply it got.
     engine::MethodReply push(const engine::Value &argument, const std::string &method = "authCallback")
     {
-        std::optional<engine::MethodReply> reply;
-        host->channel(channel_names::authCallback).invokeMethod(method, argument, [&](const engine::MethodReply &r) {
-            reply = r;
-        });
-        [&] { QTRY_VERIFY(reply.has_value()); }();
+        const auto reply = callAndWait(host->channel(channel_names::authCallback), method, argument);
+        if (!reply)
+            QTest::qFail("the push was not answered", __FILE__, __LINE__);
         return reply.value_or(engine::MethodReply{});
     }
 
@@ -60,8 +60,7 @@ private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>(QStringList{QStringLiteral("--seed-demo"), QStringLiteral("none")});
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
     }
 
     void init()

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "account_host.h"
 #include "account_test_support.h"
 #include "engine/platform_exception.h"
@@ -61,8 +62,7 @@ private slots:
     {
         QVERIFY(files.isValid());
         cloud = std::make_unique<LocalCloudProcess>(QStringList{QStringLiteral("--seed-demo"), QStringLiteral("none")});
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
     }
 
     void init() { host = std::make_unique<AccountHost>(*cloud); }

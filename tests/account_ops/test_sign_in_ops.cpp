@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "account_host.h"
 #include "account_test_support.h"
 #include "supabase/errors.h"
@@ -30,8 +31,7 @@ private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>(QStringList{QStringLiteral("--seed-demo"), QStringLiteral("none")});
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
     }
 
     void init()

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "await.h"
+#include "channel_harness.h"
 
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
@@ -13,23 +14,6 @@ using engine::MethodReply;
 using engine::MethodResult;
 using engine::Value;
 using engine::ValueMap;
-
-namespace {
-
-MethodReply callAndWait(const MethodChannel &channel, const std::string &method, const Value &args = {})
-{
-    MethodReply reply;
-    bool done = false;
-    channel.invokeMethod(method, args, [&](const MethodReply &r) {
-        reply = r;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 2000))
-        qFatal("no reply to %s", method.c_str());
-    return reply;
-}
-
-} // namespace
 
 class TestMethodChannels : public QObject {
     Q_OBJECT
@@ -99,8 +83,11 @@ private slots:
         hostSide.setMethodCallHandler([](const MethodCall &, const MethodResult &result) { result.notImplemented(); });
         MethodChannel handled(&app, "corvanta.ai/pdf_export");
         MethodChannel unhandled(&app, "corvanta.ai/nobody");
-        QCOMPARE(callAndWait(handled, "savePdf").kind, MethodReply::Kind::NotImplemented);
-        QCOMPARE(callAndWait(unhandled, "anything").kind, MethodReply::Kind::NotImplemented);
+        const auto handledReply = callAndWait(handled, "savePdf");
+        const auto unhandledReply = callAndWait(unhandled, "anything");
+        QVERIFY(handledReply && unhandledReply);
+        QCOMPARE(handledReply->kind, MethodReply::Kind::NotImplemented);
+        QCOMPARE(unhandledReply->kind, MethodReply::Kind::NotImplemented);
         QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException, await(handled.call("savePdf")));
     }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "app_exception.h"
 #include "app_release_gate.h"
 #include "await.h"
@@ -43,8 +44,7 @@ private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
     }
 
     void init() { QCOMPARE(cloud->control(QStringLiteral("reset"), "{}").status, 200); }
@@ -152,11 +152,20 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("plain") << "https://example.test/download" << 0
                                << QStringList{"1", "https://example.test/download"};
-        QTest::newRow("untrimmed, with shell characters") << " https://e.test/a b?x=1&y=$(id) " << 0
-                                                          << QStringList{"1", " https://e.test/a b?x=1&y=$(id) "};
+        QTest::newRow("with shell characters") << "https://e.test/a?x=1&y=$(id);z='1'" << 0
+                                               << QStringList{"1", "https://e.test/a?x=1&y=$(id);z='1'"};
+        QTest::newRow("plain http") << "http://e.test:8080/a" << 0 << QStringList{"1", "http://e.test:8080/a"};
         QTest::newRow("exit status ignored") << "https://example.test" << 4 << QStringList{"1", "https://example.test"};
         QTest::newRow("blank does nothing") << "   " << 0 << QStringList{};
         QTest::newRow("empty does nothing") << "" << 0 << QStringList{};
+        // The opener would open files and start other programs' handlers: only the web is opened.
+        QTest::newRow("local file") << "file:///etc/passwd" << 0 << QStringList{};
+        QTest::newRow("bare path") << "/usr/bin/xterm" << 0 << QStringList{};
+        QTest::newRow("another program's scheme") << "corvantaai://payment-return?status=success" << 0 << QStringList{};
+        QTest::newRow("script") << "javascript:alert(1)" << 0 << QStringList{};
+        QTest::newRow("web scheme without host") << "https:///etc/passwd" << 0 << QStringList{};
+        QTest::newRow("other protocol") << "ftp://e.test/file" << 0 << QStringList{};
+        QTest::newRow("spaces inside") << " https://e.test/a b " << 0 << QStringList{};
     }
 
     void downloadOpensTheAddressAsOneArgument()

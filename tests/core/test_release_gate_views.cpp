@@ -8,11 +8,13 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "desktop_app.h"
 #include "fake_opener.h"
 #include "backend_service.h"
 #include "local_cloud_process.h"
 #include "release_gate_screen_state.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -40,13 +42,6 @@ const QByteArray kNoticeAnswer = R"({"success":true,"data":{"latestVersion":"1.1
                                    "noticeBody":"6월 20일 02:00부터 04:00까지 서버 점검이 있습니다.\n점검 중에는 녹음 동기화가 잠시 멈춥니다."}})";
 const QByteArray kOfferAnswer = R"({"success":true,"data":{"latestVersion":"1.1.0","minSupportedVersion":"1.0.0",
                                    "downloadUrl":"https:\/\/corvanta.test/download/linux"}})";
-
-QString screenshotPath(const QString &name)
-{
-    const QString dir = qEnvironmentVariable("CORVANTA_BUILD_DIR") + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
-}
 
 QString textOf(QObject *root, const char *objectName)
 {
@@ -95,15 +90,14 @@ class TestReleaseGateViews : public QObject {
         QTest::qWait(50);
         const QImage image = window->grabWindow();
         QCOMPARE(image.size(), QSize(1560, 980));
-        QVERIFY(image.save(screenshotPath(name)));
+        QVERIFY(::saveScreenshot(image, name));
     }
 
 private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
         desktop_app::applyGlobalSettings();
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -4,7 +4,10 @@
 #include <QTest>
 
 #include <memory>
+#include <set>
+#include <vector>
 
+#include "app_cloud.h"
 #include "await.h"
 #include "engine/platform_exception.h"
 #include "backend_service.h"
@@ -75,8 +78,7 @@ private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
     }
 
     void init()
@@ -157,6 +159,54 @@ private slots:
             QCOMPARE(*host->storedSession(), session->toJson().dump());
             QCOMPARE(auth().currentSession()->accessToken, session->accessToken);
         }
+    }
+
+    // A page starts several cloud loads at once; their guards must not each spend the refresh
+    // token (the service ends the whole session when it sees one used twice).
+    void concurrentGuardsShareOneRefresh_data()
+    {
+        QTest::addColumn<bool>("inMemory");
+        QTest::newRow("expired session in memory") << true;
+        QTest::newRow("expired session only stored") << false;
+    }
+
+    void concurrentGuardsShareOneRefresh()
+    {
+        QFETCH(bool, inMemory);
+        // A session 20 s from its end counts as expired; the refreshed ones last an hour.
+        QCOMPARE(cloud->control(QStringLiteral("token-ttl"), "{\"seconds\":20}").status, 200);
+        const supabase::Session before = signIn();
+        QCOMPARE(cloud->control(QStringLiteral("token-ttl"), "{\"seconds\":3600}").status, 200);
+        host->keychain["supabase_session_json"] = before.toJson().dump();
+        if (!inMemory)
+            dropCurrentSession();
+        // The cloud writes its access line after answering: let the lines of earlier requests land.
+        const auto tokenRequests = [this] {
+            qsizetype seen = -1;
+            for (qsizetype now = cloud->log().count("POST /auth/v1/token "); now != seen;
+                 now = cloud->log().count("POST /auth/v1/token ")) {
+                seen = now;
+                QTest::qWait(100);
+            }
+            return seen;
+        };
+        const qsizetype requestsBefore = tokenRequests();
+
+        std::vector<QCoro::Task<std::optional<supabase::Session>>> guards;
+        for (int i = 0; i < 6; ++i)
+            guards.push_back(BackendService::ensureValidSession());
+        std::set<std::string> refreshTokens;
+        for (auto &guard : guards) {
+            const auto session = await(std::move(guard));
+            QVERIFY(session);
+            refreshTokens.insert(session->refreshToken.value_or(std::string()));
+        }
+
+        QCOMPARE(tokenRequests() - requestsBefore, qsizetype(1));
+        QCOMPARE(refreshTokens.size(), std::size_t(1));
+        QVERIFY(*refreshTokens.begin() != before.refreshToken.value_or(std::string()));
+        // The service still honours the session: its new refresh token works.
+        QVERIFY(await(auth().refreshSession(QString::fromStdString(*refreshTokens.begin()))).session);
     }
 
     void guardWithoutSessionRestoresFromTheStore()

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "program_runner.h"
+#include "screenshots.h"
 
 class TestProgramStart : public QObject {
     Q_OBJECT
@@ -12,7 +13,7 @@ private slots:
     void opensCentredWindowDrawsThePageAndQuitsWhenClosed()
     {
         ProgramRunner runner;
-        const QString screenshot = ProgramRunner::screenshotPath(QStringLiteral("main-window.png"));
+        const QString screenshot = screenshotPath(QStringLiteral("main-window.png"));
         QFile::remove(screenshot);
         runner.environment().insert(QStringLiteral("CORVANTA_FIRST_FRAME_REPORT"), QStringLiteral("1"));
         runner.environment().insert(QStringLiteral("CORVANTA_SCREENSHOT"), screenshot);

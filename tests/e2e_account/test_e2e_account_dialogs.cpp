@@ -134,7 +134,7 @@ class TestE2eAccountDialogs : public QObject {
         if (!waitFor("profileEditLink"))
             return false;
         // The page stack takes no input while the workspace slides in.
-        QQuickItem *stack = drawnOrHidden(app_->window()->contentItem(), QStringLiteral("navigator"));
+        QQuickItem *stack = drawnOrHidden(app_->window()->contentItem(), QStringLiteral("pageStack"));
         if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000))
             return false;
         app_->click(item("profileEditLink"));

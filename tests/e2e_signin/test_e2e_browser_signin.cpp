@@ -18,6 +18,7 @@
 
 #include "application_id.h"
 #include "app_delegate.h"
+#include "log_capture.h"
 #include "signin_harness.h"
 
 namespace {
@@ -34,17 +35,14 @@ class TestE2eBrowserSignIn : public QObject {
     QTemporaryDir binDir_;
     QString browserLog_;
     std::unique_ptr<SignInHarness> app_;
+    // Every category is on (QT_LOGGING_RULES): no line may carry a secret the test used.
+    std::unique_ptr<LogCapture> log_;
+    QStringList secrets_{QStringLiteral(CORVANTA_CLOUD_ANON_KEY)};
 
     bool launch()
     {
-        app_ = std::make_unique<SignInHarness>();
-        QString error;
-        if (!app_->start(&error)) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        // The busy checks read the form's state object: it must be there.
-        return app_->waitUntilDrawn(QStringLiteral("googleButton"), 15000) && app_->formState() != nullptr;
+        app_ = launchSignInPage(QStringLiteral("googleButton"));
+        return app_ != nullptr;
     }
 
     QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }
@@ -79,6 +77,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(runtimeDir_.isValid() && binDir_.isValid());
+        log_ = std::make_unique<LogCapture>();
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
 
         // The stand-in goes into a folder of its own, first on PATH, under the opener's name.
@@ -104,8 +103,22 @@ private slots:
     void cleanup()
     {
         app_.reset();
+        // The tokens the browser brought back, and the stored session's.
+        for (const QString &callback : browserLog(QStringLiteral("callback ")))
+            secrets_ << LogCapture::tokensIn(callback);
+        secrets_ << LogCapture::tokensIn(e2e_keyring::storedSession());
         e2e_keyring::clearSession();
+        // The later launches' own lines are in the browser log, after what the browser did.
+        QStringList launchOutput;
+        for (const QString &line : browserLogText().split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1String("callback ")) && !line.startsWith(QLatin1String("opened ")))
+                launchOutput << line;
+        }
+        const QStringList leaked = LogCapture::leaked(log_->text() + launchOutput.join(QLatin1Char('\n')), secrets_);
+        QVERIFY2(leaked.isEmpty(), qPrintable(QStringLiteral("secrets in the log: ") + LogCapture::redacted(leaked)));
     }
+
+    void cleanupTestCase() { log_.reset(); }
 
     void googleButtonSignsInThroughTheBrowser()
     {
@@ -226,7 +239,7 @@ private slots:
         QCOMPARE(AppDelegate::pendingAuthCallbackUrls().size(), 2);
     }
 
-    void browserLeftOpenTimesOutAndRefusesASecondSignIn()
+    void browserLeftOpenTimesOutAndALaterSignInTakesItsAnswer()
     {
         QVERIFY(launch());
         choose("hold");
@@ -254,22 +267,16 @@ private slots:
         app_->click(dialogs[0].confirm);
         QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
 
-        // The service still waits for the browser (its own limit is longer): a new click is
-        // refused at once, and no second browser window is opened.
+        // The given-up attempt no longer holds the browser sign-in: a new click opens the
+        // browser again at once.
+        choose("hold");
         app_->click(item("googleButton"));
-        QVERIFY(app_->waitForDialog(5000));
-        dialogs = app_->dialogs();
-        QCOMPARE(dialogs.size(), 1);
-        QCOMPARE(dialogs[0].title, QStringLiteral("Google 로그인 실패"));
-        QCOMPARE(dialogs[0].message, QStringLiteral("이미 로그인 진행 중입니다. 잠시 후 다시 시도해주세요."));
-        QVERIFY(app_->saveScreenshot(QStringLiteral("signin-dialog-in-progress.png")));
-        QVERIFY(QTest::qWaitFor([this] { return !app_->formBusy(); }, 2000));
-        QCOMPARE(browserLog(QStringLiteral("opened ")).size(), 1);
-        app_->click(dialogs[0].confirm);
-        QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+        QVERIFY(QTest::qWaitFor([this] { return browserLog(QStringLiteral("opened ")).size() == 2; }, 5000));
+        QVERIFY(app_->dialogs().isEmpty());
+        QVERIFY(app_->formBusy());
 
-        // The user finally picks the account in the page left open: the service completes and
-        // keeps the session, but the page had given up on that attempt and stays.
+        // The user finally picks the account in the first page, still open: its answer reaches
+        // the sign-in that is running now, instead of the given-up one, and is not lost.
         QProcess lateBrowser;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("E2E_BROWSER_CHOICE"), QStringLiteral("accept"));
@@ -278,16 +285,9 @@ private slots:
         // The running program must keep serving its event loop to take the hand-over.
         QVERIFY(QTest::qWaitFor([&lateBrowser] { return lateBrowser.state() == QProcess::NotRunning; }, 30000));
         QVERIFY2(browserLog(QStringLiteral("launch-exit ")) == QStringList{QStringLiteral("0")}, qPrintable(browserLogText()));
-        QVERIFY(QTest::qWaitFor([] { return !e2e_keyring::storedSession().isEmpty(); }, 10000));
-        QTest::qWait(1000);
-        QVERIFY(app_->homeEmail().isEmpty());
-        QVERIFY(app_->dialogs().isEmpty());
-
-        // With the service's attempt over, the button works again.
-        choose("accept");
-        app_->click(item("googleButton"));
         QVERIFY2(app_->waitForHome(30000), qPrintable(browserLogText()));
         QCOMPARE(app_->homeEmail(), demoEmail);
+        QVERIFY(e2e_keyring::storedSession().contains(demoEmail));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "application_id.h"
+#include "log_capture.h"
 #include "signin_harness.h"
 
 namespace {
@@ -49,18 +50,15 @@ class TestE2eEmailSignIn : public QObject {
 
     QTemporaryDir runtimeDir_;
     std::unique_ptr<SignInHarness> app_;
+    // Every category is on (QT_LOGGING_RULES): no line may carry a secret the test used.
+    std::unique_ptr<LogCapture> log_;
+    QStringList secrets_{demoPassword, QStringLiteral("not-the-password"), QStringLiteral(CORVANTA_CLOUD_ANON_KEY)};
 
     // A fresh launch of the application (no stored session unless the test stored one).
     bool launch()
     {
-        app_ = std::make_unique<SignInHarness>();
-        QString error;
-        if (!app_->start(&error)) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        // The busy checks read the form's state object: it must be there.
-        return app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000) && app_->formState() != nullptr;
+        app_ = launchSignInPage(QStringLiteral("signInButton"));
+        return app_ != nullptr;
     }
 
     QQuickItem *item(const char *objectName) const { return app_->visibleItem(QString::fromLatin1(objectName)); }
@@ -78,6 +76,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(runtimeDir_.isValid());
+        log_ = std::make_unique<LogCapture>();
         // A runtime folder of its own: the single-instance socket lives there.
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
         QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
@@ -93,9 +92,14 @@ private slots:
     void cleanup()
     {
         app_.reset();
+        secrets_ << LogCapture::tokensIn(e2e_keyring::storedSession());
         e2e_keyring::clearSession();
         e2e_cloud::control(QStringLiteral("/__control/reset"), {});
+        const QStringList leaked = LogCapture::leaked(log_->text(), secrets_);
+        QVERIFY2(leaked.isEmpty(), qPrintable(QStringLiteral("secrets in the log: ") + LogCapture::redacted(leaked)));
     }
+
+    void cleanupTestCase() { log_.reset(); }
 
     void emptyFieldsAreRefusedWithoutAnyRequest()
     {
@@ -175,6 +179,8 @@ private slots:
         QVERIFY(next.waitForFinished(60000));
         const QString output = QString::fromUtf8(next.readAll());
         QVERIFY2(next.exitCode() == 0, qPrintable(output));
+        // The next launch logged with every category on as well.
+        QVERIFY(LogCapture::leaked(output, secrets_ + LogCapture::tokensIn(e2e_keyring::storedSession())).isEmpty());
         QVERIFY2(output.contains(QStringLiteral("home-email=") + demoEmail), qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("dialogs=0")), qPrintable(output));
     }

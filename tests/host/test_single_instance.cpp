@@ -11,23 +11,9 @@
 #include <QTest>
 
 #include "channels/single_instance.h"
+#include "stale_socket.h"
 
 namespace {
-
-// Leaves a socket file with nobody listening, as a program that crashed would.
-bool makeStaleSocket(const QString &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (fd < 0 || name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-        return false;
-    std::copy(name.begin(), name.end(), address.sun_path);
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return bound;
-}
 
 // The hand-over blocks, so it runs on its own thread while this one serves.
 SingleInstance::HandOver handOverWhileServing(const QStringList &urls, const QString &path)

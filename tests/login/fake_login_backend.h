@@ -29,6 +29,7 @@ public:
     int googleRequests = 0;
     int appleRequests = 0;
     int finishedRequests = 0;
+    int abandonedBrowserSignIns = 0;
     ErrorCallback onError;
     SignedInCallback onSignedIn;
 
@@ -71,6 +72,8 @@ public:
         co_return co_await std::move(answering);
     }
 
+    void abandonBrowserSignIn() override { ++abandonedBrowserSignIns; }
+
 private:
     // Keeps the backend alive until the answer is given, as the real one does.
     template<typename T>
@@ -90,6 +93,8 @@ inline void throwFailure(const QString &kind, const QString &text)
         throw supabase::AuthException(message, 400, std::string("invalid_credentials"));
     if (kind == "authNoStatus")
         throw supabase::AuthException(message);
+    if (kind == "network")
+        throw supabase::AuthException::networkFailure(message);
     if (kind == "platform")
         throw engine::PlatformException("auth_session_failed", message);
     if (kind == "platformCancelled")

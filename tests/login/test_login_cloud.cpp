@@ -8,11 +8,13 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "backend_service.h"
 #include "core/desktop_app.h"
 #include "fake_host.h"
 #include "local_cloud_process.h"
 #include "login_form_state.h"
+#include "navigator.h"
 
 // The sign-in form against the local cloud, with the host's keychain faked in memory.
 class TestLoginCloud : public QObject {
@@ -30,9 +32,11 @@ class TestLoginCloud : public QObject {
     Outcome signIn(const QString &email, const QString &password)
     {
         LoginFormState state;
+        Navigator navigator(nullptr);
+        state.setNavigator(&navigator);
         Outcome outcome;
-        connect(&state, &LoginFormState::homeRequested, this,
-                [&outcome](const QVariantMap &user) { outcome.homes.append(user.value("email").toString()); });
+        connect(&navigator, &Navigator::pageChanged, this,
+                [&] { outcome.homes.append(navigator.user().value("email").toString()); });
         connect(&state, &LoginFormState::messageRequested, this,
                 [&outcome](const QString &title, const QString &message) { outcome.messages.append(title + '|' + message); });
         state.setEmail(email);
@@ -42,29 +46,27 @@ class TestLoginCloud : public QObject {
         return outcome;
     }
 
-    // The sign-in page in a navigation stack, as the application shows it.
+    // The application's root view (gate, then the sign-in page), as the window shows it.
     struct Page {
         QQmlEngine engine;
         QQuickWindow window;
         std::unique_ptr<QQuickItem> root;
+        QQuickItem *stack() const { return root->findChild<QQuickItem *>(QStringLiteral("pageStack")); }
     };
 
     std::unique_ptr<Page> openPage()
     {
         auto page = std::make_unique<Page>();
-        page->engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         page->window.resize(1280, 820);
-        QQmlComponent component(&page->engine);
-        component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Corvanta.App\n"
-                          "StackView { objectName: \"navigator\"; width: 1280; height: 820; initialItem: LoginPage {} }",
-                          QUrl(QStringLiteral("qrc:/login_cloud_test.qml")));
-        QObject *created = component.beginCreate(page->engine.rootContext());
-        if (!created)
-            qFatal("%s", qPrintable(component.errorString()));
-        page->root.reset(qobject_cast<QQuickItem *>(created));
-        page->root->setParentItem(page->window.contentItem());
-        component.completeCreate();
+        QString error;
+        page->root.reset(desktop_app::createRootView(&page->engine, &page->window, &error));
+        if (!page->root)
+            qFatal("%s", qPrintable(error));
         page->window.show();
+        // The gate's check comes first; the sign-in page follows.
+        const auto formShown = [&] { return page->root->findChild<LoginFormState *>(QStringLiteral("loginFormState")); };
+        if (!QTest::qWaitFor([&] { return formShown() != nullptr; }, 10000))
+            qFatal("the sign-in page did not appear");
         return page;
     }
 
@@ -73,13 +75,14 @@ private slots:
     {
         desktop_app::applyGlobalSettings();
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
         host = std::make_unique<FakeHost>();
         host->supportFolder = scratch.path();
     }
 
     void cleanupTestCase() { host.reset(); }
+
+    void cleanup() { Navigator::instance()->returnToSignIn(); }
 
     void demoAccountSignsInAndIsStored()
     {
@@ -104,7 +107,7 @@ private slots:
     {
         QVERIFY(host->storedSession().has_value());
         auto page = openPage();
-        QTRY_COMPARE_WITH_TIMEOUT(page->root->property("depth").toInt(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->stack()->property("depth").toInt(), 2, 20000);
         auto *home = page->root->findChild<QObject *>(QStringLiteral("homeScreenState"));
         QVERIFY(home);
         QCOMPARE(home->property("user").toMap().value(QStringLiteral("email")).toString(),
@@ -119,7 +122,7 @@ private slots:
         QVERIFY(state);
         QSignalSpy messages(state, &LoginFormState::messageRequested);
         QTest::qWait(1500);
-        QCOMPARE(page->root->property("depth").toInt(), 1);
+        QCOMPARE(page->stack()->property("depth").toInt(), 1);
         QCOMPARE(messages.size(), 0);
         QVERIFY(!state->busy());
     }

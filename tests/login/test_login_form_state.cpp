@@ -5,6 +5,7 @@
 
 #include "fake_login_backend.h"
 #include "login_form_state.h"
+#include "navigator.h"
 #include "sign_in_cancellation.h"
 
 using namespace std::chrono_literals;
@@ -24,13 +25,19 @@ class TestLoginFormState : public QObject {
     std::shared_ptr<FakeLoginBackend> backend;
     std::unique_ptr<LoginFormState> state;
     std::unique_ptr<QSignalSpy> messages;
-    std::unique_ptr<QSignalSpy> homes;
+    std::unique_ptr<Navigator> navigator;
+    QStringList homes; // e-mails of the users a home page was opened for, in order
 
     void make()
     {
+        navigator = std::make_unique<Navigator>(nullptr);
+        connect(navigator.get(), &Navigator::pageChanged, this, [this] {
+            if (navigator->page() == Navigator::Home)
+                homes << navigator->user().value(QStringLiteral("email")).toString();
+        });
         state = std::make_unique<LoginFormState>(backend);
+        state->setNavigator(navigator.get());
         messages = std::make_unique<QSignalSpy>(state.get(), &LoginFormState::messageRequested);
-        homes = std::make_unique<QSignalSpy>(state.get(), &LoginFormState::homeRequested);
     }
 
     Shown onlyMessage() const
@@ -40,7 +47,7 @@ class TestLoginFormState : public QObject {
         return {messages->at(0).at(0).toString(), messages->at(0).at(1).toString()};
     }
 
-    QString homeEmail(int index = 0) const { return homes->at(index).at(0).toMap().value("email").toString(); }
+    QString homeEmail(int index = 0) const { return homes.value(index); }
 
 private slots:
     void init()
@@ -52,8 +59,9 @@ private slots:
     void cleanup()
     {
         messages.reset();
-        homes.reset();
+        homes.clear();
         state.reset();
+        navigator.reset();
         backend.reset();
     }
 
@@ -108,7 +116,10 @@ private slots:
         QTest::newRow("refusal mentioning cancel is still shown")
             << "auth" << "Account cancelled" << "로그인 실패" << "Account cancelled";
         QTest::newRow("server unreachable")
-            << "authNoStatus" << "Connection refused" << "로그인 실패" << "Supabase 연결을 확인하지 못했습니다.";
+            << "network" << "Connection refused" << "로그인 실패" << "Supabase 연결을 확인하지 못했습니다.";
+        // Told apart by the client's network check, not by a missing status.
+        QTest::newRow("client's own failure without status")
+            << "authNoStatus" << "Auth session missing!" << "로그인 실패" << "Auth session missing!";
         QTest::newRow("time limit") << "timeout" << "" << "로그인 실패" << "로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.";
         QTest::newRow("other failure") << "other" << "boom" << "로그인 실패" << "Supabase 연결을 확인하지 못했습니다.";
         QTest::newRow("database failure") << "postgrest" << "boom" << "로그인 실패" << "Supabase 연결을 확인하지 못했습니다.";
@@ -142,10 +153,10 @@ private slots:
 
         if (title.isEmpty()) {
             QCOMPARE(messages->size(), 0);
-            QCOMPARE(homes->size(), 1);
+            QCOMPARE(homes.size(), 1);
             QCOMPARE(homeEmail(), QStringLiteral("demo@corvanta.test"));
         } else {
-            QCOMPARE(homes->size(), 0);
+            QCOMPARE(homes.size(), 0);
             QCOMPARE(onlyMessage().title, title);
             QCOMPARE(onlyMessage().message, message);
         }
@@ -247,7 +258,7 @@ private slots:
         QCOMPARE(provider == "Google" ? backend->googleRequests : backend->appleRequests, 1);
 
         if (failure.isEmpty()) {
-            QCOMPARE(homes->size(), 1);
+            QCOMPARE(homes.size(), 1);
             QCOMPARE(homeEmail(), QStringLiteral("browser@corvanta.test"));
             QCOMPARE(messages->size(), 0);
             return;
@@ -257,13 +268,50 @@ private slots:
             QTRY_COMPARE(backend->finishedRequests, 1);
             QTest::qWait(20);
         }
-        QCOMPARE(homes->size(), 0);
+        QCOMPARE(homes.size(), 0);
         if (message.isEmpty()) {
             QCOMPARE(messages->size(), 0);
         } else {
             QCOMPARE(onlyMessage().title, provider + QStringLiteral(" 로그인 실패"));
             QCOMPARE(onlyMessage().message, message);
         }
+    }
+
+    // A browser sign-in the form stops waiting for must end, or it would take the next URL
+    // the program is handed (a payment return, say).
+    void aBrowserSignInTheFormStopsWaitingForIsAbandoned_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("abandoned");
+        QTest::newRow("the form's limit passes") << "limit" << 1;
+        QTest::newRow("the form goes away") << "gone" << 1;
+        QTest::newRow("answered in time") << "answered" << 0;
+        QTest::newRow("failed in time") << "failed" << 0;
+        QTest::newRow("an e-mail sign-in's limit passes") << "emailLimit" << 0;
+    }
+
+    void aBrowserSignInTheFormStopsWaitingForIsAbandoned()
+    {
+        QFETCH(QString, ending);
+        QFETCH(int, abandoned);
+        backend->delay = 200ms;
+        if (ending == "limit" || ending == "emailLimit")
+            state->setTimeLimit(30ms);
+        if (ending == "failed")
+            backend->googleAnswer = []() -> supabase::User { throw supabase::AuthException("refused", 400); };
+        state->setEmail(QStringLiteral("demo@corvanta.test"));
+        state->setPassword(QStringLiteral("corvanta-demo"));
+
+        ending == "emailLimit" ? state->signInWithEmail() : state->signInWithGoogle();
+        if (ending == "gone")
+            cleanupStateOnly();
+        else
+            QTRY_VERIFY(!state->busy());
+        QTRY_COMPARE(backend->finishedRequests, 1);
+        QCOMPARE(backend->abandonedBrowserSignIns, abandoned);
+        // Destroying the form after the sign-in ended abandons nothing more.
+        cleanupStateOnly();
+        QCOMPARE(backend->abandonedBrowserSignIns, abandoned);
     }
 
     void startRegistersCallbacksAndRestoresTheSession_data()
@@ -290,7 +338,7 @@ private slots:
         QVERIFY(backend->onError);
         QVERIFY(backend->onSignedIn);
         QTRY_COMPARE(backend->finishedRequests, 1);
-        QCOMPARE(this->homes->size(), homes);
+        QCOMPARE(this->homes.size(), homes);
         if (homes)
             QCOMPARE(homeEmail(), QStringLiteral("stored@corvanta.test"));
         QCOMPARE(messages->size(), 0);
@@ -318,10 +366,10 @@ private slots:
         } else {
             QCOMPARE(messages->size(), 0);
         }
+        // The same user arriving twice (a restored session and a callback) opens one home page.
         backend->onSignedIn(FakeLoginBackend::user("callback@corvanta.test"));
         backend->onSignedIn(FakeLoginBackend::user("callback@corvanta.test"));
-        QCOMPARE(homes->size(), 2);
-        QCOMPARE(homeEmail(1), QStringLiteral("callback@corvanta.test"));
+        QCOMPARE(homes, QStringList{QStringLiteral("callback@corvanta.test")});
     }
 
     void callbacksAfterTheFormIsGoneDoNothing()
@@ -350,7 +398,7 @@ private slots:
             return supabase::AuthResponse{std::nullopt, FakeLoginBackend::user("demo@corvanta.test")};
         };
         int emitted = 0;
-        connect(state.get(), &LoginFormState::homeRequested, this, [&emitted] { ++emitted; });
+        connect(navigator.get(), &Navigator::pageChanged, this, [&emitted] { ++emitted; });
         connect(state.get(), &LoginFormState::messageRequested, this, [&emitted] { ++emitted; });
         state->setEmail(QStringLiteral("demo@corvanta.test"));
         state->setPassword(QStringLiteral("corvanta-demo"));
@@ -422,7 +470,6 @@ private:
     void cleanupStateOnly()
     {
         messages.reset();
-        homes.reset();
         state.reset();
     }
 };

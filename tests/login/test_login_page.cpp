@@ -16,6 +16,7 @@
 #include "fake_host.h"
 #include "google_mark_painter.h"
 #include "login_form_state.h"
+#include "screenshots.h"
 
 // The sign-in page as drawn: frame fitting, controls, keyboard, busy look and screenshots.
 // The cloud address accepts connections and never answers, so a sign-in stays busy.
@@ -47,14 +48,7 @@ class TestLoginPage : public QObject {
         QTest::qWait(50);
     }
 
-    void saveScreenshot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("CORVANTA_BUILD_DIR", QDir::currentPath()) + "/screenshots";
-        QDir().mkpath(folder);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(folder + '/' + name));
-    }
+    void saveScreenshot(const QString &name) { QVERIFY(::saveScreenshot(window->grabWindow(), name)); }
 
     // The open message dialog's title and message; empty when none is open.
     QStringList openDialog() const
@@ -83,7 +77,7 @@ private slots:
 
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Corvanta.App\n"
-                          "StackView { objectName: \"navigator\"; initialItem: LoginPage {} }",
+                          "StackView { initialItem: LoginPage {} }",
                           QUrl(QStringLiteral("qrc:/login_page_test.qml")));
         QObject *created = component.beginCreate(engine->rootContext());
         QVERIFY2(created, qPrintable(component.errorString()));

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../host/channel_harness.h"
+#include "channel_harness.h"
 #include "channels/channel_names.h"
 #include "channels/pdf_export_channel.h"
 #include "poppler.h"

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "backend_service.h"
 #include "cloud_repository.h"
 #include "fake_host.h"
@@ -99,10 +100,9 @@ private slots:
     void initTestCase()
     {
         cloud = std::make_unique<LocalCloudProcess>();
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
         host = std::make_unique<FakeHost>();
         host->supportFolder = scratch.path();
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
         createOtherUser();
     }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app_cloud.h"
 #include "backend_service.h"
 #include "cloud_repository.h"
 #include "fake_host.h"
@@ -80,10 +81,9 @@ private slots:
     {
         QVERIFY(writeSeed(seed.path()));
         cloud = std::make_unique<LocalCloudProcess>(QStringList{QStringLiteral("--seed-demo"), seed.path()});
-        QVERIFY2(cloud->start(), qPrintable(cloud->errorString()));
+        QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
         host = std::make_unique<FakeHost>();
         host->supportFolder = scratch.path();
-        QVERIFY(BackendService::configureClient(cloud->baseUrl(), cloud->anonKey()));
         const auto response = await(BackendService::supabaseClient().auth().signInWithPassword(
             QStringLiteral("demo@corvanta.test"), QStringLiteral("corvanta-demo")));
         QVERIFY(response.session);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "app_cloud.h"
 #include "backend_service.h"
 #include "cloud_repository.h"
 #include "fake_host.h"
@@ -108,7 +109,7 @@ private slots:
         stub = std::make_unique<StubServer>();
         host = std::make_unique<FakeHost>();
         host->supportFolder = scratch.path();
-        QVERIFY(BackendService::configureClient(stub->url(), QStringLiteral("anon-key")));
+        QVERIFY(useStubCloud(*stub));
     }
 
     void cleanupTestCase()
@@ -692,7 +693,6 @@ private slots:
         for (size_t i = before; i < stub->requests().size(); ++i)
             QCOMPARE(stub->requests()[i].path, std::string("/auth/v1/token"));
 
-        stub->reply("POST", "/auth/v1/logout", {204, ""});
         await(auth.signOut());
     }
 };

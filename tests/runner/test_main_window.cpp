@@ -5,6 +5,7 @@
 
 #include "app_delegate.h"
 #include "application_library.h"
+#include "channel_harness.h"
 #include "channels/channel_names.h"
 #include "engine/method_channel.h"
 #include "main_flutter_window.h"
@@ -12,23 +13,6 @@
 
 using engine::MethodChannel;
 using engine::MethodReply;
-
-namespace {
-
-MethodReply callAndWait(const MethodChannel &channel, const std::string &method)
-{
-    MethodReply reply;
-    bool done = false;
-    channel.invokeMethod(method, {}, [&](const MethodReply &r) {
-        reply = r;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 2000))
-        qFatal("no reply to %s", method.c_str());
-    return reply;
-}
-
-} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -111,7 +95,9 @@ private slots:
         QFETCH(QString, channel);
         engine::BinaryMessenger appEnd;
         engine::BinaryMessenger::connect(*window->viewController()->engineMessenger(), appEnd);
-        const MethodReply reply = callAndWait(MethodChannel(&appEnd, channel), "noSuchMethod");
+        const auto answered = callAndWait(MethodChannel(&appEnd, channel), "noSuchMethod");
+        QVERIFY(answered);
+        const MethodReply reply = *answered;
         QCOMPARE(reply.kind, MethodReply::Kind::NotImplemented);
         engine::BinaryMessenger::connect(*window->viewController()->engineMessenger(),
                                          *window->viewController()->appMessenger());

@@ -124,7 +124,100 @@ private slots:
         } catch (const AuthException &error) {
             QVERIFY(!error.statusCode());
             QVERIFY(!error.message().empty());
+            QVERIFY(error.isNetworkFailure());
+            QVERIFY(supabase::isNetworkFailure(error));
         }
+    }
+
+    // Only a request that got no answer at all is the network's; every answer, and every
+    // failure the client finds itself, is not.
+    void networkFailureIsToldApartFromAnswers_data()
+    {
+        QTest::addColumn<int>("status"); // 0: nobody listens
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("network");
+        QTest::newRow("refused connection") << 0 << "" << true;
+        QTest::newRow("400 refusal") << 400 << R"({"error_code":"refresh_token_not_found","msg":"gone"})" << false;
+        QTest::newRow("503 from a proxy") << 503 << "busy" << false;
+        QTest::newRow("200 without a session") << 200 << R"({"user":{"id":"u1"}})" << false;
+    }
+    void networkFailureIsToldApartFromAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(bool, network);
+        Fixture f;
+        Client unreachable(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("anon-key"));
+        f.server.reply("POST", "/auth/v1/token", {status, body.toStdString(), "application/json"});
+        Client &client = status == 0 ? unreachable : f.client;
+        try {
+            await(client.auth().refreshSession("rt-0"));
+            QFAIL("no exception");
+        } catch (const AuthException &error) {
+            QCOMPARE(error.isNetworkFailure(), network);
+            QCOMPARE(supabase::isNetworkFailure(std::current_exception()), network);
+        }
+    }
+
+    void databaseNetworkFailureIsNamedToo()
+    {
+        Client client(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("anon-key"));
+        try {
+            await(client.rpc("f"));
+            QFAIL("no exception");
+        } catch (const std::exception &error) {
+            QVERIFY(supabase::isNetworkFailure(error));
+        }
+        QVERIFY(!supabase::isNetworkFailure(supabase::PostgrestException("refused")));
+        QVERIFY(!supabase::isNetworkFailure(std::runtime_error("other")));
+        QVERIFY(!supabase::isNetworkFailure(std::exception_ptr()));
+    }
+
+    // The service honours a refresh token once: callers asking together must share one request.
+    void concurrentRefreshesWithOneTokenShareOneRequest_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("answered") << 200;
+        QTest::newRow("refused") << 400;
+    }
+    void concurrentRefreshesWithOneTokenShareOneRequest()
+    {
+        QFETCH(int, status);
+        Fixture f;
+        f.server.reply("POST", "/auth/v1/token",
+                       {status, status == 200 ? sessionAnswer : std::string(R"({"msg":"Invalid Refresh Token"})")});
+        std::vector<QCoro::Task<supabase::AuthResponse>> refreshes;
+        for (int i = 0; i < 6; ++i)
+            refreshes.push_back(f.client.auth().refreshSession("rt-0"));
+        for (auto &refresh : refreshes) {
+            if (status == 200) {
+                QCOMPARE(await(std::move(refresh)).session->accessToken, std::string("at-1"));
+            } else {
+                try {
+                    await(std::move(refresh));
+                    QFAIL("no exception");
+                } catch (const AuthException &error) {
+                    QCOMPARE(error.statusCode().value_or(0), 400);
+                }
+            }
+        }
+        QCOMPARE(f.server.requests().size(), size_t(1));
+
+        // Once settled, a later refresh is a request of its own.
+        f.server.reply("POST", "/auth/v1/token", {200, sessionAnswer});
+        await(f.client.auth().refreshSession("rt-0"));
+        QCOMPARE(f.server.requests().size(), size_t(2));
+    }
+
+    void refreshesWithDifferentTokensDoNotWaitForEachOther()
+    {
+        Fixture f;
+        f.server.reply("POST", "/auth/v1/token", {200, sessionAnswer});
+        auto first = f.client.auth().refreshSession("rt-a");
+        auto second = f.client.auth().refreshSession("rt-b");
+        await(std::move(first));
+        await(std::move(second));
+        QCOMPARE(f.server.requests().size(), size_t(2));
     }
 
     void refreshSendsTheTokenAndInstallsTheSession()

@@ -37,13 +37,6 @@ QString ProgramRunner::programPath() const
     return buildDir() + QStringLiteral("/bin/corvanta-ai");
 }
 
-QString ProgramRunner::screenshotPath(const QString &name)
-{
-    QDir dir(buildDir() + QStringLiteral("/screenshots"));
-    dir.mkpath(QStringLiteral("."));
-    return dir.absoluteFilePath(name);
-}
-
 int ProgramRunner::runToExit(const QStringList &arguments, int limitMs, QString *output)
 {
     // A runtime folder of its own per run: the program is single-instance per runtime folder,

@@ -18,8 +18,6 @@ public:
 
     QString programPath() const;
     QProcessEnvironment &environment() { return environment_; }
-    // Where tests put the PNGs a person can look at: <build>/screenshots.
-    static QString screenshotPath(const QString &name);
 
     // Runs the program until it exits (or the limit passes, which is a failure). Returns the exit code.
     int runToExit(const QStringList &arguments, int limitMs, QString *output);

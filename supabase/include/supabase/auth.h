@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "supabase/json.h"
@@ -15,7 +17,9 @@ namespace supabase {
 
 namespace detail {
 class Transport;
-}
+} // namespace detail
+template<typename T>
+class SharedFlight;
 
 // What a sign-in, sign-up or refresh answered: a session, a user, both or neither.
 struct AuthResponse {
@@ -37,7 +41,9 @@ public:
     // POST /token?grant_type=password.
     QCoro::Task<AuthResponse> signInWithPassword(QString email, QString password);
 
-    // POST /token?grant_type=refresh_token. An answer without a session fails.
+    // POST /token?grant_type=refresh_token. An answer without a session fails. Callers that
+    // ask with the same token while its refresh is running share that one request and its
+    // outcome: the service honours a refresh token once, so a second use could end the session.
     QCoro::Task<AuthResponse> refreshSession(QString refreshToken);
 
     // POST /signup?redirect_to=...; data is the user metadata. When the service confirms
@@ -71,7 +77,11 @@ public:
     QCoro::Task<User> updateUser(Json data);
 
 private:
+    QCoro::Task<AuthResponse> requestRefresh(QString refreshToken);
+
     detail::Transport &transport_;
+    // The refreshes running now, by refresh token.
+    std::map<QString, std::shared_ptr<SharedFlight<AuthResponse>>> refreshing_;
 };
 
 } // namespace supabase

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,12 +14,15 @@ namespace supabase {
 //
 // Which kind a failure takes:
 // - auth operations: AuthException, also when the server cannot be reached (then without a
-//   status), like the hosted auth client's retryable fetch error;
+//   status and isNetworkFailure() true), like the hosted auth client's retryable fetch error;
 // - table reads and RPC: PostgrestException for an answer outside 200..299 or a malformed one;
 // - edge functions: FunctionException for an answer outside 200..299;
 // - storage: StorageException for an answer outside 200..299;
 // - database, functions and storage requests that get no HTTP answer at all (refused
-//   connection, DNS, TLS, reset): NetworkException.
+//   connection, DNS, TLS, reset, time-out): NetworkException.
+//
+// isNetworkFailure() tells the two apart for any of them: a network failure says nothing about
+// whether the server would accept the request, so a caller must not act on it as a refusal.
 
 class AuthException : public std::runtime_error {
 public:
@@ -28,15 +32,25 @@ public:
     {
     }
 
+    // The auth service could not be reached: no HTTP answer came.
+    static AuthException networkFailure(const std::string &message)
+    {
+        AuthException error(message);
+        error.networkFailure_ = true;
+        return error;
+    }
+
     std::string message() const { return what(); }
     // HTTP status of the refusing answer; none for failures found by the client itself.
     std::optional<int> statusCode() const { return statusCode_; }
     // The auth service's machine-readable error code ("invalid_credentials", ...), when given.
     const std::optional<std::string> &code() const { return code_; }
+    bool isNetworkFailure() const { return networkFailure_; }
 
 private:
     std::optional<int> statusCode_;
     std::optional<std::string> code_;
+    bool networkFailure_ = false;
 };
 
 class PostgrestException : public std::runtime_error {
@@ -90,5 +104,10 @@ class NetworkException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// True when the failure is the network's (no HTTP answer), whichever part of the client
+// raised it; false for the server's answers and for everything else.
+bool isNetworkFailure(const std::exception &error);
+bool isNetworkFailure(const std::exception_ptr &error);
 
 } // namespace supabase

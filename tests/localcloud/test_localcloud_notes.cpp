@@ -300,4 +300,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudNotes)
-#include "tst_localcloud_notes.moc"
+#include "test_localcloud_notes.moc"

@@ -250,4 +250,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudSharePages)
-#include "tst_localcloud_share_pages.moc"
+#include "test_localcloud_share_pages.moc"

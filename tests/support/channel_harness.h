@@ -54,15 +54,20 @@ struct ChannelHarness {
 };
 
 // The reply to one call, or nullopt when none came within the limit.
+inline std::optional<engine::MethodReply> callAndWait(const engine::MethodChannel &channel, const std::string &method,
+                                                      const engine::Value &args = {}, int limitMs = 5000)
+{
+    std::optional<engine::MethodReply> reply;
+    channel.invokeMethod(method, args, [&reply](const engine::MethodReply &r) { reply = r; });
+    (void)QTest::qWaitFor([&] { return reply.has_value(); }, limitMs);
+    return reply;
+}
+
 inline std::optional<engine::MethodReply> callAndWait(engine::BinaryMessenger *from, const QString &channel,
                                                       const std::string &method, const engine::Value &args = {},
                                                       int limitMs = 5000)
 {
-    std::optional<engine::MethodReply> reply;
-    engine::MethodChannel(from, channel).invokeMethod(method, args,
-                                                      [&reply](const engine::MethodReply &r) { reply = r; });
-    (void)QTest::qWaitFor([&] { return reply.has_value(); }, limitMs);
-    return reply;
+    return callAndWait(engine::MethodChannel(from, channel), method, args, limitMs);
 }
 
 inline const char *replyKindName(engine::MethodReply::Kind kind)

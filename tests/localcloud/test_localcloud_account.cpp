@@ -432,4 +432,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudAccount)
-#include "tst_localcloud_account.moc"
+#include "test_localcloud_account.moc"

@@ -138,4 +138,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudControls)
-#include "tst_localcloud_controls.moc"
+#include "test_localcloud_controls.moc"

@@ -149,4 +149,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudGate)
-#include "tst_localcloud_gate.moc"
+#include "test_localcloud_gate.moc"

@@ -404,4 +404,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudMembership)
-#include "tst_localcloud_membership.moc"
+#include "test_localcloud_membership.moc"

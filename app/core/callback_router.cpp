@@ -1,13 +1,13 @@
-// Routing of the URLs the system hands to the program: sign-in callbacks become the
-// current session, payment and checkout returns become payment-return events.
-
-#include "backend_service.h"
+#include "callback_router.h"
 
 #include <exception>
 #include <stdexcept>
 
 #include "app_host.h"
+#include "backend_service.h"
 #include "callback_url.h"
+#include "failure_log.h"
+#include "log_categories.h"
 #include "payment_return_events.h"
 #include "supabase/errors.h"
 
@@ -18,7 +18,7 @@ const QString kAuthCallbackChannel = QStringLiteral("corvanta.ai/auth_callback")
 // Deliberately never deleted, like the cloud client: listeners may outlive any page.
 PaymentReturnEvents *sharedPaymentReturns = nullptr;
 
-void report(const BackendService::AuthErrorCallback &onError, const QString &message)
+void report(const CallbackRouter::ErrorCallback &onError, const QString &message)
 {
     if (onError)
         onError(message);
@@ -27,58 +27,65 @@ void report(const BackendService::AuthErrorCallback &onError, const QString &mes
 // Runs one pushed call to its end and only then answers the host; a URL that cannot be
 // parsed goes back as an error answer.
 QCoro::Task<> answerPushedCall(engine::MethodCall call, engine::MethodResult result,
-                               BackendService::AuthErrorCallback onError, BackendService::SignedInCallback onSignedIn)
+                               CallbackRouter::ErrorCallback onError, CallbackRouter::SignedInCallback onSignedIn)
 {
     std::optional<std::string> failure;
     engine::Value answer;
     try {
-        answer = co_await BackendService::authCallbackHandler(std::move(call), std::move(onError),
-                                                              std::move(onSignedIn));
+        auto handling = CallbackRouter::handlePushedCall(std::move(call), std::move(onError), std::move(onSignedIn));
+        answer = co_await std::move(handling);
     } catch (const std::exception &error) {
         failure = error.what();
     } catch (...) {
         failure = "unknown failure";
     }
-    if (failure)
+    if (failure) {
+        qCWarning(lcChannels) << "pushed callback failed:" << QString::fromStdString(*failure);
         result.error("auth_callback_failed", *failure);
-    else
+    } else {
         result.success(answer);
+    }
 }
 
 } // namespace
 
-PaymentReturnEvents &BackendService::paymentReturns()
+PaymentReturnEvents &CallbackRouter::paymentReturns()
 {
     if (!sharedPaymentReturns)
         sharedPaymentReturns = new PaymentReturnEvents;
     return *sharedPaymentReturns;
 }
 
-void BackendService::notifyPaymentReturn()
+void CallbackRouter::notifyPaymentReturn()
 {
+    qCDebug(lcSession) << "payment return";
     emit paymentReturns().paymentReturned();
 }
 
-bool BackendService::isPaymentReturnUrl(const QString &url)
+bool CallbackRouter::isPaymentReturnUrl(const QString &url)
 {
     const QString lower = url.toLower();
     return lower.contains(QLatin1String("payment-return")) || lower.contains(QLatin1String("checkout-return"));
 }
 
-QCoro::Task<> BackendService::listenForAuthCallbacks(AuthErrorCallback onError, SignedInCallback onSignedIn)
+QCoro::Task<> CallbackRouter::listen(ErrorCallback onError, SignedInCallback onSignedIn)
 {
     app_host::channel(kAuthCallbackChannel)
         .setMethodCallHandler([onError, onSignedIn](const engine::MethodCall &call, const engine::MethodResult &result) {
             answerPushedCall(call, result, onError, onSignedIn);
         });
 
-    const QStringList urls = co_await takePendingAuthCallbackUrls();
+    auto taking = takePendingUrls();
+    const QStringList urls = co_await std::move(taking);
+    qCDebug(lcSession) << "queued callback URLs:" << urls.size();
     // The host's queue is already empty: a URL given up here would be lost for good.
     std::exception_ptr firstFailure;
     for (const QString &url : urls) {
         try {
-            co_await handleCallbackUrl(url, onError, onSignedIn);
+            auto handling = handleUrl(url, onError, onSignedIn);
+            co_await std::move(handling);
         } catch (...) {
+            qCWarning(lcSession) << "queued callback URL not handled:" << describeFailure(std::current_exception());
             if (!firstFailure)
                 firstFailure = std::current_exception();
         }
@@ -87,9 +94,10 @@ QCoro::Task<> BackendService::listenForAuthCallbacks(AuthErrorCallback onError, 
         std::rethrow_exception(firstFailure);
 }
 
-QCoro::Task<QStringList> BackendService::takePendingAuthCallbackUrls()
+QCoro::Task<QStringList> CallbackRouter::takePendingUrls()
 {
-    const engine::Value answer = co_await app_host::channel(kAuthCallbackChannel).call("takePendingAuthCallbackUrls");
+    auto taking = app_host::channel(kAuthCallbackChannel).call("takePendingAuthCallbackUrls");
+    const engine::Value answer = co_await std::move(taking);
     QStringList urls;
     if (answer.isNull())
         co_return urls;
@@ -105,7 +113,7 @@ QCoro::Task<QStringList> BackendService::takePendingAuthCallbackUrls()
     co_return urls;
 }
 
-QCoro::Task<> BackendService::handleCallbackUrl(QString url, AuthErrorCallback onError, SignedInCallback onSignedIn)
+QCoro::Task<> CallbackRouter::handleUrl(QString url, ErrorCallback onError, SignedInCallback onSignedIn)
 {
     if (isPaymentReturnUrl(url)) {
         notifyPaymentReturn();
@@ -113,26 +121,32 @@ QCoro::Task<> BackendService::handleCallbackUrl(QString url, AuthErrorCallback o
     }
     const QUrl parsed = parseCallbackUrl(url);
     if (parsed.scheme().compare(kCallbackScheme, Qt::CaseInsensitive) != 0) {
+        qCDebug(lcSession) << "callback URL of another scheme:" << parsed.scheme();
         report(onError, QStringLiteral("알 수 없는 콜백 URL입니다."));
         co_return;
     }
     std::optional<QString> failure;
     try {
-        const supabase::Session session = co_await supabaseClient().auth().getSessionFromUrl(parsed);
-        co_await persistSession(session);
+        auto taking = BackendService::supabaseClient().auth().getSessionFromUrl(parsed);
+        const supabase::Session session = co_await std::move(taking);
+        auto storing = BackendService::persistSession(session);
+        co_await std::move(storing);
+        qCDebug(lcSession) << "signed in from a callback URL";
         if (onSignedIn)
             onSignedIn(session.user);
     } catch (const supabase::AuthException &error) {
+        qCWarning(lcSession) << "callback URL gave no session:" << describeFailure(std::current_exception());
         failure = QString::fromStdString(error.message());
     } catch (...) {
+        qCWarning(lcSession) << "callback URL gave no session:" << describeFailure(std::current_exception());
         failure = QStringLiteral("로그인 정보를 세션으로 변환하지 못했습니다.");
     }
     if (failure)
         report(onError, *failure);
 }
 
-QCoro::Task<engine::Value> BackendService::authCallbackHandler(engine::MethodCall call, AuthErrorCallback onError,
-                                                               SignedInCallback onSignedIn)
+QCoro::Task<engine::Value> CallbackRouter::handlePushedCall(engine::MethodCall call, ErrorCallback onError,
+                                                            SignedInCallback onSignedIn)
 {
     if (call.method != "authCallback")
         co_return engine::Value();
@@ -141,7 +155,8 @@ QCoro::Task<engine::Value> BackendService::authCallbackHandler(engine::MethodCal
         report(onError, QStringLiteral("로그인 결과 URL이 비어 있습니다."));
         co_return engine::Value();
     }
-    // Payment and checkout returns are told apart by handleCallbackUrl.
-    co_await handleCallbackUrl(QString::fromStdString(*text), std::move(onError), std::move(onSignedIn));
+    // Payment and checkout returns are told apart by handleUrl.
+    auto handling = handleUrl(QString::fromStdString(*text), std::move(onError), std::move(onSignedIn));
+    co_await std::move(handling);
     co_return engine::Value();
 }

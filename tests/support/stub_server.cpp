@@ -30,8 +30,19 @@ std::string StubServer::Request::param(const std::string &name) const
     return it != params.end() ? it->second : std::string();
 }
 
-StubServer::StubServer() : server_(std::make_unique<httplib::Server>())
+StubServer::StubServer()
 {
+    listen(0);
+}
+
+StubServer::~StubServer()
+{
+    stop();
+}
+
+void StubServer::listen(int port)
+{
+    server_ = std::make_unique<httplib::Server>();
     const auto handle = [this](const httplib::Request &request, httplib::Response &response) {
         Request recorded;
         recorded.method = request.method;
@@ -50,20 +61,36 @@ StubServer::StubServer() : server_(std::make_unique<httplib::Server>())
         response.status = reply.status;
         response.set_content(reply.body, reply.contentType.c_str());
     };
+    // One request per connection: stopping then never waits for an idle client to leave.
+    server_->set_keep_alive_max_count(1);
     server_->Get(".*", handle);
     server_->Post(".*", handle);
     server_->Put(".*", handle);
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port == 0)
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    else if (!server_->bind_to_port("127.0.0.1", port))
+        qFatal("the stub server could not listen on its port again");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only ends a loop that is already running.
     while (!server_->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-StubServer::~StubServer()
+void StubServer::stop()
 {
+    if (!server_)
+        return;
     server_->stop();
     thread_.join();
+    server_.reset();
+}
+
+void StubServer::setReachable(bool reachable)
+{
+    if (reachable && !server_)
+        listen(port_);
+    else if (!reachable)
+        stop();
 }
 
 QString StubServer::url() const

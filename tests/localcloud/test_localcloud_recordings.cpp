@@ -364,4 +364,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudRecordings)
-#include "tst_localcloud_recordings.moc"
+#include "test_localcloud_recordings.moc"

@@ -39,11 +39,17 @@ public:
     ~StubServer();
 
     QString url() const;
+    // Unreachable: nothing listens on the port (connections are refused) until it is made
+    // reachable again, on the same address.
+    void setReachable(bool reachable);
     void reply(const std::string &method, const std::string &path, Reply reply);
     std::vector<Request> requests() const;
     Request last() const; // fails the running test when nothing came
 
 private:
+    void listen(int port);
+    void stop();
+
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

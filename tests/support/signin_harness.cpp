@@ -17,6 +17,7 @@
 #include "channels/single_instance.h"
 #include "main_flutter_window.h"
 #include "program_runner.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -228,7 +229,22 @@ bool SignInHarness::saveScreenshot(const QString &name) const
 {
     // A couple of frames so that a just-opened dialog has finished appearing.
     QTest::qWait(400);
-    return window_->grabWindow().save(ProgramRunner::screenshotPath(name));
+    return ::saveScreenshot(window_->grabWindow(), name);
+}
+
+std::unique_ptr<SignInHarness> launchSignInPage(const QString &drawnItem)
+{
+    auto harness = std::make_unique<SignInHarness>();
+    QString error;
+    if (!harness->start(&error)) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    if (!harness->waitUntilDrawn(drawnItem, 15000) || !harness->formState()) {
+        qWarning("the sign-in page never showed %s", qPrintable(drawnItem));
+        return nullptr;
+    }
+    return harness;
 }
 
 namespace e2e_cloud {

@@ -65,6 +65,10 @@ private:
     std::unique_ptr<MainFlutterWindow> window_;
 };
 
+// A started harness whose sign-in page has drawn the item of that objectName and whose form
+// state is there (the busy checks read it); nullptr, with a warning, when it did not get there.
+std::unique_ptr<SignInHarness> launchSignInPage(const QString &drawnItem);
+
 // The local cloud that the e2e_cloud fixture runs on the program's compiled-in address.
 namespace e2e_cloud {
 

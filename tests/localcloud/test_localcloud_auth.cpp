@@ -298,4 +298,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudAuth)
-#include "tst_localcloud_auth.moc"
+#include "test_localcloud_auth.moc"
