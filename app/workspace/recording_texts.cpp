@@ -99,3 +99,26 @@ QString dayRowSubtitle(const CloudRecording &recording)
     return formatHourMinute(recording.recordedAt) + QStringLiteral(" · ") + formatStorageBytes(recording.sizeBytes) +
            QStringLiteral(" · ") + recordingStatusLabel(recording);
 }
+
+QString formatClock(qint64 milliseconds)
+{
+    const qint64 seconds = qMax<qint64>(0, milliseconds) / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(twoDigits(int(seconds % 60)));
+}
+
+QString formatDateTime(const QDateTime &dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    return QStringLiteral("%1.%2.%3 %4:%5")
+        .arg(date.year())
+        .arg(twoDigits(date.month()), twoDigits(date.day()), twoDigits(time.hour()), twoDigits(time.minute()));
+}
+
+QString formatNoteDateTime(const QDateTime &dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    return QStringLiteral("%1.%2 %3:%4")
+        .arg(twoDigits(date.month()), twoDigits(date.day()), twoDigits(time.hour()), twoDigits(time.minute()));
+}

@@ -5,7 +5,7 @@
 
 #include "core/models/cloud_recording.h"
 
-// How recordings read everywhere in the workspace: title, size, status word and list times.
+// How recordings read everywhere in the workspace: title, size, status word, clock and times.
 
 // The file name without one ".mp3", ".m4a" or ".wav" (any letter case); a recorder's
 // "YYYYMMDDHHmmss[_editN]" name as "YYYY.MM.DD HH:mm"; "녹음 파일" when nothing is left.
@@ -32,3 +32,13 @@ QString formatHourMinute(const QDateTime &instant);
 QString recentRowSubtitle(const CloudRecording &recording, const QDateTime &now);
 // The calendar day list's second line: hour and minute, size and status word.
 QString dayRowSubtitle(const CloudRecording &recording);
+
+// A playback or transcript time as "MM:SS" from whole seconds (truncated), minutes without an
+// hour part: 3,725,000 ms gives "62:05". Negative times read as "00:00".
+QString formatClock(qint64 milliseconds);
+
+// "2024.03.07 09:05": the date-time as given (the models hold local time).
+QString formatDateTime(const QDateTime &dateTime);
+
+// "03.07 09:05": month, day, hour and minute, no year.
+QString formatNoteDateTime(const QDateTime &dateTime);

@@ -122,6 +122,32 @@ private slots:
         QCOMPARE(dayRowSubtitle(recording), QStringLiteral("07:04 · 1.5MB · AI 완료"));
     }
 
+    void clocks_data()
+    {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("00:00");
+        QTest::newRow("truncated, not rounded") << qint64(65999) << QStringLiteral("01:05");
+        QTest::newRow("no hour part") << qint64(3725000) << QStringLiteral("62:05");
+        QTest::newRow("three-digit minutes") << qint64(6000000) << QStringLiteral("100:00");
+        QTest::newRow("negative") << qint64(-1500) << QStringLiteral("00:00");
+    }
+
+    void clocks()
+    {
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, text);
+        QCOMPARE(formatClock(milliseconds), text);
+    }
+
+    void dateTimesAreWrittenAsGivenWithZeroPadding()
+    {
+        QCOMPARE(formatDateTime(at(2024, 3, 7, 9, 5)), QStringLiteral("2024.03.07 09:05"));
+        QCOMPARE(formatDateTime(at(2025, 12, 31, 23, 59)), QStringLiteral("2025.12.31 23:59"));
+        QCOMPARE(formatNoteDateTime(at(2025, 3, 7, 9, 5)), QStringLiteral("03.07 09:05"));
+        QCOMPARE(formatNoteDateTime(at(2025, 11, 30, 0, 0)), QStringLiteral("11.30 00:00"));
+    }
+
     void planLabels_data()
     {
         QTest::addColumn<bool>("active");
