@@ -14,7 +14,7 @@ void ok(httplib::Response &res)
     http::sendJson(res, 200, {{"success", true}});
 }
 
-std::optional<int> intField(const Json &body, const char *key, int min, int max)
+std::optional<int> intField(const RequestJson &body, const char *key, int min, int max)
 {
     const auto it = body.find(key);
     if (it == body.end() || it->is_null())
@@ -33,10 +33,20 @@ void armRoute(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
     const auto delay = intField(*body, "delayMs", 0, 600000);
     const auto status = intField(*body, "failStatus", 0, 599);
     const auto times = intField(*body, "times", 0, 1000000);
+    const auto rawBody = body->find("rawBody");
+    const auto contentType = body->find("contentType");
+    const auto cutBody = body->find("cutBody");
+    const bool validRawBody = rawBody == body->end() || (rawBody->is_string() && !body->contains("body"));
+    const bool validContentType = contentType == body->end() || (contentType->is_string() && !contentType->empty());
+    const bool cut = cutBody != body->end() && *cutBody == true;
+    // Cutting needs an answer with something to cut.
+    const bool validCut = cutBody == body->end() || cutBody->is_boolean();
+    const bool cuttable = !cut || (status && *status != 0 && !(rawBody != body->end() && *rawBody == ""));
     if (!path || path->empty() || path->front() != '/' || !delay || !status || !times
-        || (*status != 0 && *status < 100)) {
+        || (*status != 0 && *status < 100) || !validRawBody || !validContentType || !validCut || !cuttable) {
         http::sendError(res, Service::Control, 400, "invalid_request",
-                        "expected {path, delayMs 0..600000, failStatus 100..599, times >= 1}");
+                        "expected {path, delayMs 0..600000, failStatus 100..599, times >= 1, body or rawBody text,"
+                        " contentType text, cutBody with failStatus}");
         return;
     }
     RouteFault fault;
@@ -44,6 +54,11 @@ void armRoute(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
     fault.failStatus = *status;
     fault.remaining = *times > 0 ? *times : -1;
     fault.body = body->value("body", Json());
+    if (rawBody != body->end())
+        fault.rawBody = rawBody->get<std::string>();
+    if (contentType != body->end())
+        fault.contentType = contentType->get<std::string>();
+    fault.cutBody = cut;
     cloud.faults.arm(*path, fault);
     ok(res);
 }
@@ -53,7 +68,7 @@ void armRoute(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
 void registerControlRoutes(httplib::Server &server, Cloud &cloud)
 {
     server.Post("/__control/release-gate", [&cloud](const httplib::Request &req, httplib::Response &res) {
-        const Json answer = http::parseJson(req.body);
+        const Json answer = http::parseOrderedJson(req.body);
         if (answer.is_discarded()) {
             http::sendError(res, Service::Control, 400, "invalid_json", "Request body is not valid JSON");
             return;
@@ -66,15 +81,16 @@ void registerControlRoutes(httplib::Server &server, Cloud &cloud)
         armRoute(req, res, cloud);
     });
 
-    // {"seconds" >= 1} into one of the cloud's lifetimes.
+    // {"seconds" from 1 to kMaxLifetimeSeconds} into one of the cloud's lifetimes.
     const auto lifetimeRoute = [&server](const char *path, std::atomic<std::int64_t> &lifetime) {
         server.Post(path, [&lifetime](const httplib::Request &req, httplib::Response &res) {
             const auto body = http::jsonObjectBody(req, res, Service::Control);
             if (!body)
                 return;
             const auto seconds = body->find("seconds");
-            if (seconds == body->end() || !seconds->is_number_integer() || seconds->get<long long>() < 1) {
-                http::sendError(res, Service::Control, 400, "invalid_request", "expected {seconds >= 1}");
+            if (seconds == body->end() || !seconds->is_number_integer() || seconds->get<long long>() < 1
+                || seconds->get<long long>() > kMaxLifetimeSeconds) {
+                http::sendError(res, Service::Control, 400, "invalid_request", "expected {seconds from 1 to " + std::to_string(kMaxLifetimeSeconds) + "}");
                 return;
             }
             lifetime = seconds->get<long long>();
