@@ -50,20 +50,54 @@ std::string loggedPath(const std::string &path)
     return path;
 }
 
-// Answers sent before the body was read close the connection, so that the unread body is
-// never taken for the next request.
-void closeIfBodyUnread(const httplib::Request &req, httplib::Response &res)
+// Answers decided before the body is read. The server reads a body only on its way to a
+// route, and a body left unread would be taken for the next request on the connection.
+//
+// Refusals of the connection itself (another Host, a body too large to read) send their
+// answer and close the connection.
+httplib::Server::HandlerResponse answerAndClose(httplib::Response &res, int status, const std::string &message)
 {
-    if (req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
-        res.set_header("Connection", "close");
+    auto text = std::make_shared<const std::string>(Json{{"message", message}}.dump());
+    res.status = status;
+    res.set_header("Connection", "close");
+    res.set_content_provider(text->size(), "application/json", [text](std::size_t, std::size_t, httplib::DataSink &sink) {
+        sink.write(text->data(), text->size());
+        return false;   // sent; ending the provider early drops the connection
+    });
+    return httplib::Server::HandlerResponse::Handled;
 }
 
-httplib::Server::HandlerResponse refuseEarly(const httplib::Request &req, httplib::Response &res, int status,
-                                             const std::string &message)
+// Other early answers go out once the body has been read, from a route of their own, so that
+// the connection stays in step. The gateway and that route run on the request's thread.
+constexpr const char *kEarlyAnswerPath = "/__gateway/early-answer";
+thread_local std::optional<httplib::Response> pendingAnswer;
+thread_local std::string requestedPath;   // the path the log shows for a rerouted request
+
+bool carriesBody(const httplib::Request &req)
 {
+    const bool bodyMethod = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE";
+    const std::string length = req.get_header_value("Content-Length");
+    return bodyMethod && ((!length.empty() && length != "0") || req.has_header("Transfer-Encoding"));
+}
+
+httplib::Server::HandlerResponse answerAfterBody(const httplib::Request &req, httplib::Response &res,
+                                                 httplib::Response answer)
+{
+    if (!carriesBody(req)) {
+        res = std::move(answer);
+        return httplib::Server::HandlerResponse::Handled;
+    }
+    pendingAnswer = std::move(answer);
+    requestedPath = req.path;
+    const_cast<httplib::Request &>(req).path = kEarlyAnswerPath;
+    return httplib::Server::HandlerResponse::Unhandled;
+}
+
+httplib::Response gatewayError(int status, const std::string &message)
+{
+    httplib::Response res;
     http::sendError(res, http::Service::Gateway, status, "", message);
-    closeIfBodyUnread(req, res);
-    return httplib::Server::HandlerResponse::Handled;
+    return res;
 }
 
 std::optional<std::size_t> declaredLength(const httplib::Request &req)
@@ -78,14 +112,15 @@ std::optional<std::size_t> declaredLength(const httplib::Request &req)
     return length;
 }
 
-void answerFault(httplib::Response &res, const RouteFault &fault)
+httplib::Response faultAnswer(const RouteFault &fault)
 {
+    httplib::Response res;
     const std::string body = fault.rawBody ? *fault.rawBody
                                            : (fault.body.is_null() ? Json{{"message", "injected failure"}} : fault.body).dump();
     res.status = fault.failStatus;
     if (!fault.cutBody) {
         res.set_content(body, fault.contentType);
-        return;
+        return res;
     }
     // The full length is declared, half the body sent, and the connection dropped.
     auto text = std::make_shared<const std::string>(body);
@@ -94,6 +129,7 @@ void answerFault(httplib::Response &res, const RouteFault &fault)
                                  sink.write(text->data(), text->size() / 2);
                                  return false;
                              });
+    return res;
 }
 
 } // namespace
@@ -101,30 +137,42 @@ void answerFault(httplib::Response &res, const RouteFault &fault)
 void installGateway(httplib::Server &server, Cloud &cloud)
 {
     server.set_pre_routing_handler([&cloud](const httplib::Request &req, httplib::Response &res) {
+        pendingAnswer.reset();
+        requestedPath.clear();
         // The server library would answer a Range header on any route by copying the body
         // once per range; the routes that serve ranges read the header themselves.
         const_cast<httplib::Request &>(req).ranges.clear();
 
         if (!req.has_header("Host"))
-            return refuseEarly(req, res, 400, "Missing Host header");
+            return answerAndClose(res, 400, "Missing Host header");
         if (!isAcceptedHost(cloud.acceptedHosts, req.get_header_value("Host")))
-            return refuseEarly(req, res, 421, "This server answers only on its loopback address");
+            return answerAndClose(res, 421, "This server answers only on its loopback address");
         if (const auto length = declaredLength(req); length && *length > bodyLimit(req))
-            return refuseEarly(req, res, 413, "Payload too large");
+            return answerAndClose(res, 413, "Payload too large");
 
         if (const auto fault = cloud.faults.take(req.path)) {
             if (fault->delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
-            if (fault->failStatus > 0) {
-                answerFault(res, *fault);
-                closeIfBodyUnread(req, res);
-                return httplib::Server::HandlerResponse::Handled;
-            }
+            if (fault->failStatus > 0)
+                return answerAfterBody(req, res, faultAnswer(*fault));
         }
         if (needsApiKey(req) && !crypto::constantTimeEquals(req.get_header_value("apikey"), cloud.options.anonKey))
-            return refuseEarly(req, res, 401, "Invalid API key");
+            return answerAfterBody(req, res, gatewayError(401, "Invalid API key"));
         return httplib::Server::HandlerResponse::Unhandled;
     });
+
+    const auto sendPendingAnswer = [](const httplib::Request &, httplib::Response &res) {
+        if (!pendingAnswer) {
+            http::sendError(res, http::Service::Gateway, 404, "", "no Route matched with those values");
+            return;
+        }
+        res = std::move(*pendingAnswer);
+        pendingAnswer.reset();
+    };
+    server.Post(kEarlyAnswerPath, sendPendingAnswer);
+    server.Put(kEarlyAnswerPath, sendPendingAnswer);
+    server.Patch(kEarlyAnswerPath, sendPendingAnswer);
+    server.Delete(kEarlyAnswerPath, sendPendingAnswer);
 
     server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
         if (res.body.empty() && res.status == 404)
@@ -144,7 +192,8 @@ void installGateway(httplib::Server &server, Cloud &cloud)
     });
 
     server.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-        std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), loggedPath(req.path).c_str(), res.status);
+        const std::string &path = requestedPath.empty() ? req.path : requestedPath;
+        std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), loggedPath(path).c_str(), res.status);
     });
 }
 

@@ -153,6 +153,34 @@ inline std::vector<LocalCloudProcess::Reply> sendAtOnce(const LocalCloudProcess 
     return answers;
 }
 
+// An answer read off the wire: the status line's code, the header block and what followed it.
+struct RawAnswer {
+    int status = 0;   // 0 when nothing came
+    QByteArray headers;
+    QByteArray body;
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const QByteArray &line : headers.split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return line.mid(colon + 1).trimmed();
+        }
+        return {};
+    }
+};
+
+inline RawAnswer readRawAnswer(const QByteArray &bytes)
+{
+    RawAnswer answer;
+    const int end = bytes.indexOf("\r\n\r\n");
+    if (!bytes.startsWith("HTTP/1.1 ") || end < 0)
+        return answer;
+    answer.status = bytes.mid(9, 3).toInt();
+    answer.headers = bytes.left(end);
+    answer.body = bytes.mid(end + 4);
+    return answer;
+}
+
 // The claims of a token issued by the cloud (its signature unchecked).
 inline Json claimsOf(const QByteArray &token)
 {
