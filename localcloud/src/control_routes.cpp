@@ -14,7 +14,7 @@ void ok(httplib::Response &res)
     http::sendJson(res, 200, {{"success", true}});
 }
 
-std::optional<int> intField(const RequestJson &body, const char *key, int min, int max)
+std::optional<int> intField(const Json &body, const char *key, int min, int max)
 {
     const auto it = body.find(key);
     if (it == body.end() || it->is_null())
@@ -24,26 +24,29 @@ std::optional<int> intField(const RequestJson &body, const char *key, int min, i
     return static_cast<int>(it->get<long long>());
 }
 
+bool isText(const Json &body, const char *key, bool mayBeEmpty)
+{
+    const auto it = body.find(key);
+    return it != body.end() && it->is_string() && (mayBeEmpty || !it->get<std::string>().empty());
+}
+
+// Parsed in order: an injected body is answered as it was given.
 void armRoute(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
 {
-    const auto body = http::jsonObjectBody(req, res, Service::Control);
-    if (!body)
-        return;
-    const auto path = http::stringField(*body, "path");
-    const auto delay = intField(*body, "delayMs", 0, 600000);
-    const auto status = intField(*body, "failStatus", 0, 599);
-    const auto times = intField(*body, "times", 0, 1000000);
-    const auto rawBody = body->find("rawBody");
-    const auto contentType = body->find("contentType");
-    const auto cutBody = body->find("cutBody");
-    const bool validRawBody = rawBody == body->end() || (rawBody->is_string() && !body->contains("body"));
-    const bool validContentType = contentType == body->end() || (contentType->is_string() && !contentType->empty());
-    const bool cut = cutBody != body->end() && *cutBody == true;
-    // Cutting needs an answer with something to cut.
-    const bool validCut = cutBody == body->end() || cutBody->is_boolean();
-    const bool cuttable = !cut || (status && *status != 0 && !(rawBody != body->end() && *rawBody == ""));
-    if (!path || path->empty() || path->front() != '/' || !delay || !status || !times
-        || (*status != 0 && *status < 100) || !validRawBody || !validContentType || !validCut || !cuttable) {
+    const Json body = http::parseOrderedJson(req.body);
+    const auto delay = intField(body, "delayMs", 0, 600000);
+    const auto status = intField(body, "failStatus", 0, 599);
+    const auto times = intField(body, "times", 0, 1000000);
+    const bool hasRawBody = body.contains("rawBody");
+    const bool cut = body.contains("cutBody") && body["cutBody"] == true;
+    const bool valid = body.is_object() && isText(body, "path", false) && body["path"].get<std::string>().front() == '/'
+        && delay && status && times && (*status == 0 || *status >= 100)
+        && (!hasRawBody || (isText(body, "rawBody", true) && !body.contains("body")))
+        && (!body.contains("contentType") || isText(body, "contentType", false))
+        && (!body.contains("cutBody") || body["cutBody"].is_boolean())
+        // Cutting needs an answer with something to cut.
+        && (!cut || (*status != 0 && !(hasRawBody && body["rawBody"] == "")));
+    if (!valid) {
         http::sendError(res, Service::Control, 400, "invalid_request",
                         "expected {path, delayMs 0..600000, failStatus 100..599, times >= 1, body or rawBody text,"
                         " contentType text, cutBody with failStatus}");
@@ -53,13 +56,12 @@ void armRoute(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
     fault.delayMs = *delay;
     fault.failStatus = *status;
     fault.remaining = *times > 0 ? *times : -1;
-    fault.body = body->value("body", Json());
-    if (rawBody != body->end())
-        fault.rawBody = rawBody->get<std::string>();
-    if (contentType != body->end())
-        fault.contentType = contentType->get<std::string>();
+    fault.body = body.value("body", Json());
+    if (hasRawBody)
+        fault.rawBody = body["rawBody"].get<std::string>();
+    fault.contentType = body.value("contentType", fault.contentType);
     fault.cutBody = cut;
-    cloud.faults.arm(*path, fault);
+    cloud.faults.arm(body["path"].get<std::string>(), fault);
     ok(res);
 }
 
