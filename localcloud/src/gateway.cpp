@@ -139,8 +139,9 @@ void installGateway(httplib::Server &server, Cloud &cloud)
     server.set_pre_routing_handler([&cloud](const httplib::Request &req, httplib::Response &res) {
         pendingAnswer.reset();
         requestedPath.clear();
-        // The server library would answer a Range header on any route by copying the body
-        // once per range; the routes that serve ranges read the header themselves.
+        // The server library cuts any answer whose status a route leaves unset by the Range
+        // header, copying the body once per range; the routes that serve ranges read the
+        // header themselves.
         const_cast<httplib::Request &>(req).ranges.clear();
 
         if (!req.has_header("Host"))
