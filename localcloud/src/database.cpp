@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <map>
 #include <stdexcept>
 
 namespace localcloud {
@@ -73,7 +75,11 @@ struct Database::Connection {
         // skips a flush per commit.
         exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;");
     }
-    ~Connection() { sqlite3_close(db); }
+    ~Connection()
+    {
+        statements.clear();
+        sqlite3_close(db);
+    }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
@@ -87,11 +93,37 @@ struct Database::Connection {
         }
     }
 
+    // The statement for this SQL text, prepared once per connection; a handful of texts are
+    // run over and over. Handed out reset, with no values bound.
+    sqlite3_stmt *statement(std::string_view sql)
+    {
+        const auto cached = statements.find(sql);
+        if (cached != statements.end())
+            return cached->second.get();
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr)
+            != SQLITE_OK)
+            throw std::runtime_error(std::string("SQL prepare failed: ") + sqlite3_errmsg(db));
+        // Texts built per request (filters in any order) are not kept beyond a bound.
+        if (statements.size() >= kMaxCachedStatements)
+            statements.clear();
+        return statements.emplace(std::string(sql), Statement(raw)).first->second.get();
+    }
+
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+    static constexpr std::size_t kMaxCachedStatements = 256;
     sqlite3 *db = nullptr;
     bool inTransaction = false;
+    std::map<std::string, Statement, std::less<>> statements;   // finalized before the connection closes
 };
 
-Database::Database(std::string path) : path_(std::move(path))
+namespace {
+
+std::atomic<std::uint64_t> databaseInstances{0};
+
+} // namespace
+
+Database::Database(std::string path) : path_(std::move(path)), instance_(++databaseInstances)
 {
     connection().exec("PRAGMA journal_mode=WAL;");
 }
@@ -100,10 +132,17 @@ Database::~Database() = default;
 
 Database::Connection &Database::connection()
 {
+    // Remembered per thread, so that a query does not wait on the lock of the map.
+    thread_local std::uint64_t cachedInstance = 0;
+    thread_local Connection *cached = nullptr;
+    if (cachedInstance == instance_)
+        return *cached;
     std::lock_guard lock(connectionsMutex_);
     auto &slot = connections_[std::this_thread::get_id()];
     if (!slot)
         slot = std::make_unique<Connection>(path_);
+    cachedInstance = instance_;
+    cached = slot.get();
     return *slot;
 }
 
@@ -151,10 +190,16 @@ std::vector<Database::Row> Database::run(std::string_view sql, const Param *para
 {
     Connection &connection = this->connection();
     sqlite3 *db = connection.db;
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string("SQL prepare failed: ") + sqlite3_errmsg(db));
-    std::unique_ptr<sqlite3_stmt, StatementDeleter> statement(raw);
+    sqlite3_stmt *raw = connection.statement(sql);
+    // Left reset and unbound for its next use, however this one ends.
+    struct Reset {
+        sqlite3_stmt *statement;
+        ~Reset()
+        {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    } reset{raw};
     std::unique_lock<std::mutex> writer;
     if (!connection.inTransaction && !sqlite3_stmt_readonly(raw))
         writer = std::unique_lock(writeMutex_);

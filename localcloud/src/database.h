@@ -109,6 +109,7 @@ private:
     std::vector<Row> run(std::string_view sql, const Param *params, std::size_t count, int *changes);
 
     std::string path_;
+    const std::uint64_t instance_;   // tells this database's connections from an earlier one's
     std::mutex connectionsMutex_;
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;   // guarded by connectionsMutex_
     // One writer at a time: writers queue here rather than in SQLite's busy sleeps.
