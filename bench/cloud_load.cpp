@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -451,21 +452,24 @@ class MixClient {
 public:
     MixClient(int port, std::atomic<long> &unexpected) : connection_(port), unexpected_(unexpected) {}
 
-    // One step; false when an answer was not what the app expects.
-    bool step()
+    enum Kind { SignIn, Refresh, List, AudioAddress, AudioRange, kKinds };
+    static constexpr const char *kKindNames[kKinds] = {"sign-in", "refresh", "list", "audio address", "audio range"};
+
+    // One step: what it was, and whether the answer was what the app expects.
+    std::pair<Kind, bool> step()
     {
         switch (stage_++ % 8) {
         case 0:
             if (rounds_++ % 10 == 0)
-                return signInStep();
-            return refreshStep();
+                return {SignIn, signInStep()};
+            return {Refresh, refreshStep()};
         case 1:
         case 4:
-            return listStep();
+            return {List, listStep()};
         case 2:
-            return audioAddressStep();
+            return {AudioAddress, audioAddressStep()};
         default:
-            return rangeStep();
+            return {AudioRange, rangeStep()};
         }
     }
 
@@ -523,13 +527,14 @@ private:
             return fail("audio address", response.status);
         const std::string url = answer["data"]["audioUrl"];
         audioTarget_ = url.substr(url.find("/storage/"));
+        audioBytes_ = recordingBytes_;
         return true;
     }
 
     bool rangeStep()
     {
         constexpr std::uint64_t kRangeBytes = 65536;
-        const std::uint64_t span = recordingBytes_ > kRangeBytes ? recordingBytes_ - kRangeBytes : 1;
+        const std::uint64_t span = audioBytes_ > kRangeBytes ? audioBytes_ - kRangeBytes : 1;
         const std::uint64_t first = (std::uint64_t{stage_} * 7919 * 4096) % span;
         const Response response = connection_.send(
             "GET", audioTarget_, {{"Range", "bytes=" + std::to_string(first) + "-" + std::to_string(first + kRangeBytes - 1)}});
@@ -541,7 +546,8 @@ private:
     unsigned stage_ = 0;
     unsigned rounds_ = 0;
     std::string accessToken_, refreshToken_, recordingId_, audioTarget_;
-    std::uint64_t recordingBytes_ = 0;
+    std::uint64_t recordingBytes_ = 0;   // of the recording last listed
+    std::uint64_t audioBytes_ = 0;       // of the recording whose audio address is held
 };
 
 int mixRun(const Options &options)
@@ -559,18 +565,19 @@ int mixRun(const Options &options)
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
     });
-    std::vector<Latencies> perClient(static_cast<std::size_t>(clients));
+    // Per client, per kind of request.
+    std::vector<std::array<Latencies, MixClient::kKinds>> perClient(static_cast<std::size_t>(clients));
     std::vector<std::thread> threads;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&, i] {
             MixClient client(cloud.port(), unexpected);
-            Latencies &mine = perClient[static_cast<std::size_t>(i)];
+            auto &mine = perClient[static_cast<std::size_t>(i)];
             while (Clock::now() < end) {
                 const auto start = Clock::now();
-                const bool ok = client.step();
-                mine.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-                mine.errors += ok ? 0 : 1;
+                const auto [kind, ok] = client.step();
+                mine[kind].micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+                mine[kind].errors += ok ? 0 : 1;
             }
         });
     }
@@ -580,24 +587,25 @@ int mixRun(const Options &options)
     sampler.join();
 
     Latencies all;
-    for (const auto &client : perClient)
-        all.merge(client);
-    const std::size_t tenth = std::max<std::size_t>(1, memory.size() / 10);
-    auto average = [](auto begin, auto end) {
-        double sum = 0;
-        for (auto it = begin; it != end; ++it)
-            sum += static_cast<double>(*it);
-        return sum / static_cast<double>(std::max<std::ptrdiff_t>(1, end - begin)) / 1024;
-    };
+    std::array<Latencies, MixClient::kKinds> byKind;
+    for (const auto &client : perClient) {
+        for (int kind = 0; kind < MixClient::kKinds; ++kind) {
+            all.merge(client[kind]);
+            byKind[kind].merge(client[kind]);
+        }
+    }
     const double count = static_cast<double>(all.micros.size());
     std::printf("mixed load: %d clients, %.0f s\n", clients, seconds);
     std::printf("requests %.0f (%.0f/s), errors %ld, p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.1f ms\n", count,
                 count / seconds, all.errors, all.percentile(0.5) / 1000, all.percentile(0.9) / 1000,
                 all.percentile(0.99) / 1000, all.percentile(1.0) / 1000);
-    std::printf("server RSS: first tenth %.1f MiB, last tenth %.1f MiB, highest %.1f MiB\n",
-                average(memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(tenth)),
-                average(memory.end() - static_cast<std::ptrdiff_t>(tenth), memory.end()),
-                static_cast<double>(*std::max_element(memory.begin(), memory.end())) / 1024);
+    for (int kind = 0; kind < MixClient::kKinds; ++kind)
+        std::printf("  %-14s %8zu requests, p50 %7.2f ms, p99 %7.2f ms\n", MixClient::kKindNames[kind],
+                    byKind[kind].micros.size(), byKind[kind].percentile(0.5) / 1000, byKind[kind].percentile(0.99) / 1000);
+    std::printf("server RSS (MiB) at 0, 25, 50, 75 and 100 %% of the run:");
+    for (const double at : {0.0, 0.25, 0.5, 0.75, 1.0})
+        std::printf(" %.1f", static_cast<double>(memory[static_cast<std::size_t>(at * static_cast<double>(memory.size() - 1))]) / 1024);
+    std::printf("\n");
     return all.errors == 0 ? 0 : 1;
 }
 
