@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <string_view>
 
 namespace localcloud {
 namespace {
@@ -36,14 +35,13 @@ bool isSixDigits(const std::string &code)
     return code.size() == 6 && std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// At least 8 long with a digit and one of the special characters: the rule the reset
-// dialog checks before it sends a password.
+// At least 8 long with a digit and a character that is neither letter, digit nor blank: the
+// rule the reset dialog checks (its special characters among them), with no letter required.
 bool isStrongPassword(const std::string &password)
 {
-    static constexpr std::string_view kSpecial = "!@#$%^&*(),.?\":{}|<>";
     const auto has = [&](auto predicate) { return std::any_of(password.begin(), password.end(), predicate); };
     return password.size() >= 8 && password.size() <= 72 && has([](unsigned char c) { return std::isdigit(c); })
-        && has([](char c) { return kSpecial.find(c) != std::string_view::npos; });
+        && has([](unsigned char c) { return !std::isalnum(c) && c > 0x20; });
 }
 
 std::optional<std::string> emailOf(const FunctionCall &call)

@@ -232,13 +232,14 @@ private slots:
         QCOMPARE(passwordGrant(cloud, email, "once-pass3!").status, 400);
     }
 
-    // The rule the reset dialog checks: eight or more, a digit and a special character.
+    // The rule the reset dialog checks: eight or more, a digit and a special character; no letter.
     void newPasswordRule_data()
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("digits and specials only") << "12345678!!" << true;
         QTest::newRow("letters, digit, special") << "abcdefg1?" << true;
+        QTest::newRow("a dash counts as special") << "N3w-secret" << true;
         QTest::newRow("seven long") << "abc12!?" << false;
         QTest::newRow("no digit") << "abcdefgh!" << false;
         QTest::newRow("no special") << "abcdefg12" << false;
