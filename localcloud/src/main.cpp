@@ -91,7 +91,11 @@ int main(int argc, char **argv)
         server.set_keep_alive_max_count(kKeepAliveRequests);
         socket_t listening = INVALID_SOCKET;
         server.set_socket_options([&listening](socket_t socket) {
-            httplib::default_socket_options(socket);
+            // Address reuse for a quick restart, but not the library's default port sharing,
+            // which would let a second instance listen on the same port and take half the
+            // connections.
+            const int on = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
             listening = socket;
         });
         localcloud::registerAllRoutes(server, *cloud);

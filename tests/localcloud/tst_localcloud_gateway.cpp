@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "cloud_test_util.h"
 
@@ -146,6 +147,23 @@ private slots:
         QCOMPARE(Json::parse(outboxCommand({"--to", "nobody@corvanta.test"}).second.toStdString()).dump(), "[]");
         QVERIFY(Json::parse(outboxCommand({}).second.toStdString()).size() >= 2);
         QCOMPARE(outboxCommand({"--port", "1"}).first, 2);
+    }
+
+    // A second cloud on the same port would take part of the connections with data of its own.
+    void aSecondInstanceCannotShareThePort()
+    {
+        QTemporaryDir otherData;
+        QProcess second;
+        second.start(qEnvironmentVariable("CORVANTA_BUILD_DIR") + "/bin/corvanta-localcloud",
+                     {"--port", QString::number(cloud.port()), "--data-dir", otherData.path(), "--seed-demo", "none"});
+        const bool ended = second.waitForFinished(10000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished();
+        }
+        QVERIFY2(ended, "the second instance is listening");
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY(second.readAllStandardError().contains("cannot listen"));
     }
 
 private:
