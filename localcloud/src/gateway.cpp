@@ -50,6 +50,13 @@ std::string loggedPath(const std::string &path)
     return path;
 }
 
+httplib::Response gatewayError(int status, const std::string &message)
+{
+    httplib::Response res;
+    http::sendError(res, http::Service::Gateway, status, "", message);
+    return res;
+}
+
 // Answers decided before the body is read. The server reads a body only on its way to a
 // route, and a body left unread would be taken for the next request on the connection.
 //
@@ -57,7 +64,7 @@ std::string loggedPath(const std::string &path)
 // answer and close the connection.
 httplib::Server::HandlerResponse answerAndClose(httplib::Response &res, int status, const std::string &message)
 {
-    auto text = std::make_shared<const std::string>(Json{{"message", message}}.dump());
+    auto text = std::make_shared<const std::string>(gatewayError(status, message).body);
     res.status = status;
     res.set_header("Connection", "close");
     res.set_content_provider(text->size(), "application/json", [text](std::size_t, std::size_t, httplib::DataSink &sink) {
@@ -91,13 +98,6 @@ httplib::Server::HandlerResponse answerAfterBody(const httplib::Request &req, ht
     requestedPath = req.path;
     const_cast<httplib::Request &>(req).path = kEarlyAnswerPath;
     return httplib::Server::HandlerResponse::Unhandled;
-}
-
-httplib::Response gatewayError(int status, const std::string &message)
-{
-    httplib::Response res;
-    http::sendError(res, http::Service::Gateway, status, "", message);
-    return res;
 }
 
 std::optional<std::size_t> declaredLength(const httplib::Request &req)
