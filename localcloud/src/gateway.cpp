@@ -192,9 +192,11 @@ void installGateway(httplib::Server &server, Cloud &cloud)
         http::sendJson(res, 500, {{"message", "internal error"}});
     });
 
-    server.set_logger([](const httplib::Request &req, const httplib::Response &res) {
+    // Logged as the answer is about to go out, so that whoever has the answer finds its line.
+    server.set_post_routing_handler([](const httplib::Request &req, httplib::Response &res) {
         const std::string &path = requestedPath.empty() ? req.path : requestedPath;
         std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), loggedPath(path).c_str(), res.status);
+        requestedPath.clear();
     });
 }
 
