@@ -4,7 +4,7 @@
 
 #include "app_delegate.h"
 #include "channels/single_instance.h"
-#include "first_frame_probe.h"
+#include "frame_probe.h"
 #include "main_flutter_window.h"
 
 int main(int argc, char *argv[])
@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
         window.raise();
         window.requestActivate();
     });
-    installFirstFrameProbe(&window);
+    installFrameProbe(&window);
     QString errorText;
     if (!window.awakeFromNib(&errorText)) {
         std::fprintf(stderr, "corvanta-ai: %s\n", errorText.toLocal8Bit().constData());
