@@ -42,13 +42,12 @@ Item {
             height: card.height
 
             BoxShadow {
-                x: -margin
-                y: 18 - margin
-                width: card.width + 2 * margin
-                height: card.height + 2 * margin
+                anchors.fill: card
+                offsetY: 18
                 color: "#14000000"
                 radius: 10
                 blurRadius: 42
+                boxOpaque: true
             }
 
             Rectangle {
