@@ -18,7 +18,6 @@ namespace {
 class ShadowNode : public QSGNode {
 public:
     std::optional<ShadowSlices> slices;
-    std::shared_ptr<const QImage> image;
     std::unique_ptr<QSGTexture> texture;
 
     void removePieces()
@@ -152,10 +151,8 @@ QSGNode *BoxShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     const ShadowSlices slices(look, shape, pixelScale());
     if (!node)
         node = new ShadowNode;
-    if (!node->slices || !node->slices->sameImageAs(slices)) {
-        node->image = slices.image();
-        node->texture.reset(window()->createTextureFromImage(*node->image));
-    }
+    if (!node->slices || !node->slices->sameImageAs(slices))
+        node->texture.reset(window()->createTextureFromImage(slices.render()));
     node->slices = slices;
 
     node->removePieces();

@@ -1,13 +1,12 @@
 #include "shadow_slices.h"
 
-#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <tuple>
 
 namespace {
@@ -60,12 +59,15 @@ void blurLine(uchar *line, int count, int stride, int r, bool repeatEnd, std::ve
     if (repeatEnd)
         std::fill(padded.begin() + r + count, padded.end(), line[(count - 1) * stride]);
     const int window = 2 * r + 1;
-    long sum = 0;
+    // Rounded division by the window as a multiplication: exact for sums of bytes this short.
+    const uint64_t reciprocal = ((uint64_t{1} << 32) + window - 1) / window;
+    uint64_t sum = 0;
     for (int i = 0; i < window; ++i)
-        sum += padded[static_cast<size_t>(i)];
+        sum += static_cast<uint64_t>(padded[static_cast<size_t>(i)]);
     for (int i = 0; i < count; ++i) {
-        line[i * stride] = static_cast<uchar>(std::clamp<long>((sum + window / 2) / window, 0, 255));
-        sum += padded[static_cast<size_t>(i + window)] - padded[static_cast<size_t>(i)];
+        line[i * stride] = static_cast<uchar>(std::min<uint64_t>(((sum + window / 2) * reciprocal) >> 32, 255));
+        sum += static_cast<uint64_t>(padded[static_cast<size_t>(i + window)]);
+        sum -= static_cast<uint64_t>(padded[static_cast<size_t>(i)]);
     }
 }
 
@@ -211,18 +213,4 @@ QImage ShadowSlices::render() const
 bool ShadowSlices::sameImageAs(const ShadowSlices &other) const
 {
     return keyOf(*this) == keyOf(other);
-}
-
-std::shared_ptr<const QImage> ShadowSlices::image() const
-{
-    static QMutex mutex;
-    static std::map<ImageKey, std::weak_ptr<const QImage>> cache;
-    const ImageKey key = keyOf(*this);
-    QMutexLocker lock(&mutex);
-    if (auto found = cache[key].lock())
-        return found;
-    std::erase_if(cache, [](const auto &entry) { return entry.second.expired(); });
-    auto made = std::make_shared<const QImage>(render());
-    cache[key] = made;
-    return made;
 }

@@ -4,7 +4,6 @@
 #include <QRectF>
 #include <QRgb>
 
-#include <memory>
 #include <vector>
 
 // The soft shadow of a rounded box, drawn from one small image of its blurred corners and
@@ -66,13 +65,10 @@ public:
     // opaque caster covers; empty when it covers nothing).
     std::vector<ShadowPiece> pieces(const QRectF &hidden = {}) const;
 
-    // The image, made on first use and shared by every shadow of the same look, size class and
-    // scale for as long as one of them holds it. Safe to call from any thread.
-    std::shared_ptr<const QImage> image() const;
-
-    // The image made afresh (what image() caches): premultiplied ARGB.
+    // The image the pieces show: premultiplied ARGB.
     QImage render() const;
 
+    // Both render the same image (same look, scale and, where not sliced, length).
     bool sameImageAs(const ShadowSlices &other) const;
 
 private:

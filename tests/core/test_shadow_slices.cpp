@@ -132,7 +132,7 @@ private slots:
         QVERIFY2(difference <= 6, qPrintable(QString::number(difference)));
     }
 
-    void imageStaysSmallAndIsSharedWhateverTheBoxSize()
+    void imageStaysTheSameWhateverTheBoxSize()
     {
         const ShadowLook look{qRgba(0, 0, 0, 41), 10, 80};
         const ShadowSlices page(look, QRectF(0, 28, 1450, 890), 1.0);
@@ -143,7 +143,6 @@ private slots:
         QVERIFY2(page.imageSize().width() <= side && page.imageSize().height() <= side,
                  qPrintable(QStringLiteral("%1 x %2").arg(page.imageSize().width()).arg(page.imageSize().height())));
         QVERIFY(page.sameImageAs(larger));
-        QCOMPARE(page.image().get(), larger.image().get());
         // Another pixel scale needs an image of its own.
         QVERIFY(!page.sameImageAs(ShadowSlices(look, QRectF(0, 28, 1450, 890), 2.0)));
     }
