@@ -6,6 +6,7 @@
 #include "channels/single_instance.h"
 #include "frame_probe.h"
 #include "main_flutter_window.h"
+#include "scene_graph_choice.h"
 
 int main(int argc, char *argv[])
 {
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     if (!instance.listen())
         std::fprintf(stderr, "corvanta-ai: later launches cannot hand their links to this one.\n");
 
+    chooseSceneGraphForDisplay();
     AppDelegate delegate;
     // URLs of this launch wait in the queue until the application takes them.
     delegate.openUrls(urls);
