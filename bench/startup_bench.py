@@ -57,45 +57,54 @@ def main():
     parser.add_argument("--platform", default="offscreen", help="Qt platform: offscreen, or xcb under xvfb-run")
     parser.add_argument("--pages", default=",".join(PAGES), help="comma-separated: " + ", ".join(PAGES))
     parser.add_argument("--settle", type=float, default=1.0, help="seconds on the page before reading memory")
+    parser.add_argument("--compare", metavar="BUILD", help="also measure the corvanta-ai of another build (say, before a change)")
     args = parser.parse_args()
 
-    pages = [PAGES[name] for name in args.pages.split(",")]
+    builds = {"corvanta-ai": args.build}
+    if args.compare:
+        builds = {f"corvanta-ai ({args.compare})": args.compare, **builds}
     floor = Program("floor", [os.path.join(args.build, "bin", "corvanta-floor")])
-    apps = [Program(page.label, [os.path.join(args.build, "bin", "corvanta-ai")], mark=page.mark) for page in pages]
-    prepare = {app.name: page.prepare for app, page in zip(apps, pages)}
+    apps = {}  # (page key, build label) -> Program
+    for key in args.pages.split(","):
+        page = PAGES[key]
+        for label, build in builds.items():
+            apps[key, label] = Program(f"{label}, {page.label}", [os.path.join(build, "bin", "corvanta-ai")],
+                                       mark=page.mark)
 
     def run_for(program):
-        if prepare.get(program.name):
-            program.env = prepare[program.name]()
+        for (key, _), app in apps.items():
+            if app is program and PAGES[key].prepare:
+                program.env = PAGES[key].prepare()
         return Run(program, args.platform)
 
     one = measure(run_for, args.settle)
-    for program in [floor, *apps]:  # warm the file cache
+    programs = [floor, *apps.values()]
+    for program in programs:  # warm the file cache
         one(program)
-    results = interleaved([floor, *apps], args.runs, one)
+    results = interleaved(programs, args.runs, one)
 
-    def column(name, key):
-        return [r[key] for r in results[name]]
+    def column(program, measure_key):
+        return [r[measure_key] for r in results[program.name]]
 
-    floor_first = column("floor", "first")
-    floor_rss = column("floor", "rss")
     print(f"{args.runs} interleaved runs, platform {args.platform}")
-    print(f"floor: first frame {spread(floor_first, ' ms')}; RSS {spread(floor_rss, ' MB')}")
-    rows = []
-    for key, app in zip(args.pages.split(","), apps):
-        first, page, rss = (column(app.name, key) for key in ("first", "page", "rss"))
-        print(f"corvanta-ai, {app.name}: first frame {spread(first, ' ms')}; page {spread(page, ' ms')}; "
-              f"RSS {spread(rss, ' MB')}")
-        first_label = "first frame" if len(apps) == 1 else f"first frame, {key} run"
-        rows.append((f"{first_label} (ms)", median(floor_first), median(first)))
-        rows.append((f"{app.name} (ms)", median(floor_first), median(page)))
-        rows.append((f"RSS, {app.name} (MB)", median(floor_rss), median(rss)))
+    for program in programs:
+        first, page, rss = (column(program, k) for k in ("first", "page", "rss"))
+        print(f"{program.name}: first frame {spread(first, ' ms')}; page {spread(page, ' ms')}; RSS {spread(rss, ' MB')}")
     print()
-    print("| measure | floor | corvanta-ai | ratio |")
-    print("|---|---|---|---|")
-    for label, floor_value, value in rows:
-        print(f"| {label} | {floor_value:.1f} | {value:.1f} | {ratio(value, floor_value)} |")
-
+    print("| measure | floor | " + " | ".join(f"{label} | ratio" for label in builds) + " |")
+    print("|---|---|" + "---|---|" * len(builds))
+    floor_first = median(column(floor, "first"))
+    floor_rss = median(column(floor, "rss"))
+    for key in args.pages.split(","):
+        page = PAGES[key]
+        rows = (("first frame (ms)", "first", floor_first), (f"{page.label} (ms)", "page", floor_first),
+                (f"RSS, {page.label} (MB)", "rss", floor_rss))
+        for label, measure_key, floor_value in rows:
+            cells = []
+            for build_label in builds:
+                value = median(column(apps[key, build_label], measure_key))
+                cells.append(f"{value:.1f} | {ratio(value, floor_value)}")
+            print(f"| {label} | {floor_value:.1f} | " + " | ".join(cells) + " |")
 
 if __name__ == "__main__":
     main()
