@@ -26,6 +26,7 @@ Item {
     LoginFormState {
         id: formState
         objectName: "loginFormState"
+        shown: form.visible
         onMessageRequested: (title, message) => form.showMessageDialog(message, title)
         onHomeRequested: (user) => form.openHome(user)
     }
@@ -51,8 +52,6 @@ Item {
             formState.firstFrameDrawn()
         }
     }
-
-    Component.onCompleted: emailField.forceActiveFocus()
 
     Column {
         id: column

@@ -66,6 +66,23 @@ void LoginFormState::start()
     restoreStoredSession();
 }
 
+void LoginFormState::setShown(bool shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    emit shownChanged();
+    if (completed_ && shown_)
+        start();
+}
+
+void LoginFormState::componentComplete()
+{
+    completed_ = true;
+    if (shown_)
+        start();
+}
+
 void LoginFormState::firstFrameDrawn()
 {
     setBusy(false);

@@ -14,7 +14,8 @@ Item {
         objectName: "navigator"
         anchors.fill: parent
         initialItem: ReleaseGateScreen {
-            child: Component { LoginPage {} }
+            // Loaded in the background while the gate draws its first frame.
+            child: Qt.createComponent("../account/LoginPage.qml", Component.Asynchronous)
         }
     }
 }

@@ -26,9 +26,13 @@ Item {
         }
     }
 
+    // The child is made while the check runs, a slice between frames, so that it can be shown
+    // on the frame the answer arrives; an answer that comes first finishes it at once.
     Loader {
         anchors.fill: parent
-        active: gateState.gateChecked && !gateState.blocked
+        active: !gateState.blocked
+        asynchronous: !gateState.gateChecked
+        visible: gateState.gateChecked
         sourceComponent: screen.child
     }
 
@@ -38,20 +42,27 @@ Item {
         function onFrameSwapped() { gateState.showGateDialogs() }
     }
 
-    GateNoticeDialog {
-        objectName: "noticeDialog"
-        title: gateState.dialogTitle
-        content: gateState.dialogContent
-        visible: gateState.dialog === ReleaseGateScreenState.Notice
-        onClosed: gateState.closeDialog()
+    // The dialogs are made only when one is shown.
+    Loader {
+        active: gateState.dialog === ReleaseGateScreenState.Notice
+        sourceComponent: GateNoticeDialog {
+            objectName: "noticeDialog"
+            title: gateState.dialogTitle
+            content: gateState.dialogContent
+            visible: true
+            onClosed: gateState.closeDialog()
+        }
     }
 
-    UpdateAvailableDialog {
-        objectName: "updateAvailableDialog"
-        title: gateState.dialogTitle
-        content: gateState.dialogContent
-        visible: gateState.dialog === ReleaseGateScreenState.UpdateAvailable
-        onClosed: gateState.closeDialog()
-        onDownloadRequested: gateState.acceptUpdate()
+    Loader {
+        active: gateState.dialog === ReleaseGateScreenState.UpdateAvailable
+        sourceComponent: UpdateAvailableDialog {
+            objectName: "updateAvailableDialog"
+            title: gateState.dialogTitle
+            content: gateState.dialogContent
+            visible: true
+            onClosed: gateState.closeDialog()
+            onDownloadRequested: gateState.acceptUpdate()
+        }
     }
 }

@@ -35,9 +35,7 @@ GateDialogFrame {
     DialogFilledButton {
         objectName: "downloadButton"
         text: "지금 받기"
-        onClicked: {
-            dialog.close()
-            dialog.downloadRequested()
-        }
+        // The gate closes the dialog before it starts the download.
+        onClicked: dialog.downloadRequested()
     }
 }

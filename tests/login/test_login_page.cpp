@@ -127,9 +127,43 @@ private slots:
         saveScreenshot(file);
     }
 
-    void emailFieldHasFocusWhenThePageOpens()
+    // The form opens idle, as drawn: no field focused, so no caret blinks.
+    void formOpensWithNoFieldFocused()
     {
+        QVERIFY(!find("emailField")->hasActiveFocus());
+        QVERIFY(!find("passwordField")->hasActiveFocus());
+    }
+
+    void idleFormDrawsNoFrames()
+    {
+        QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
+        QTest::qWait(2000);
+        QCOMPARE(frames.count(), 0);
+    }
+
+    void firstTabFocusesTheEmailField()
+    {
+        QTest::keyClick(window.get(), Qt::Key_Tab);
         QTRY_VERIFY(find("emailField")->hasActiveFocus());
+    }
+
+    void clickFocusesTheField_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("password") << "passwordField" << "emailField";
+        QTest::newRow("e-mail") << "emailField" << "passwordField";
+    }
+
+    void clickFocusesTheField()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, other);
+        find(qPrintable(other))->forceActiveFocus();
+        QQuickItem *field = find(qPrintable(clicked));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
+        QTRY_VERIFY(field->hasActiveFocus());
     }
 
     void tabMovesThroughFieldsAndButtons()
