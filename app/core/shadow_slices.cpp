@@ -13,6 +13,16 @@ namespace {
 
 // Pixels of edge between the two mirrored halves of a sliced axis; identical by construction.
 constexpr int kMiddle = 2;
+// Image pixels per sigma of blur, at least: drawn magnified by linear filtering, the blur's
+// smooth profile then differs from one sampled at every device pixel by well under a level.
+constexpr qreal kSamplesPerSigma = 12;
+
+// Image pixels per item unit for a shadow shown at `pixelScale` device pixels per item unit.
+qreal imageScaleFor(qreal sigma, qreal pixelScale)
+{
+    const qreal step = std::max<qreal>(1, std::floor(sigma * pixelScale / kSamplesPerSigma));
+    return pixelScale / step;
+}
 
 ShadowAxis axisFor(qreal shapeStart, qreal shapeLength, qreal radius, qreal sigma, qreal scale)
 {
@@ -123,6 +133,23 @@ std::vector<qreal> ShadowAxis::cuts() const
     return {start, start + corner, end - corner, end};
 }
 
+qreal ShadowAxis::pixelBoundary(qreal x, bool upwards) const
+{
+    auto round = [upwards](qreal pixels, bool fromEnd) {
+        return (upwards != fromEnd) ? std::ceil(pixels - 1e-9) : std::floor(pixels + 1e-9);
+    };
+    if (!sliced) {
+        const qreal pixel = (end - start) / imageLength();
+        return start + round((x - start) / pixel, false) * pixel;
+    }
+    const qreal corner = (reach + inner) / scale;
+    if (x < start + corner)
+        return start + round((x - start) * scale, false) / scale;
+    if (x > end - corner)
+        return end - round((end - x) * scale, true) / scale;
+    return x;
+}
+
 qreal ShadowAxis::imageCoordinate(qreal x, qreal from, qreal to) const
 {
     const qreal length = imageLength();
@@ -141,15 +168,17 @@ qreal ShadowAxis::imageCoordinate(qreal x, qreal from, qreal to) const
 ShadowSlices::ShadowSlices(const ShadowLook &look, const QRectF &shape, qreal pixelScale) : look_(look)
 {
     const qreal radius = std::max<qreal>(0, look.radius);
-    x_ = axisFor(shape.x(), shape.width(), radius, look.sigma(), pixelScale);
-    y_ = axisFor(shape.y(), shape.height(), radius, look.sigma(), pixelScale);
+    const qreal scale = imageScaleFor(look.sigma(), pixelScale);
+    x_ = axisFor(shape.x(), shape.width(), radius, look.sigma(), scale);
+    y_ = axisFor(shape.y(), shape.height(), radius, look.sigma(), scale);
 }
 
 std::vector<ShadowPiece> ShadowSlices::pieces(const QRectF &hidden) const
 {
-    auto cutsWith = [](const ShadowAxis &axis, qreal a, qreal b) {
+    // The hidden part shrinks onto image pixel boundaries, so that its seams show no step.
+    auto cutsWith = [](const ShadowAxis &axis, qreal low, qreal high) {
         std::vector<qreal> cuts = axis.cuts();
-        for (qreal c : {a, b}) {
+        for (qreal c : {axis.pixelBoundary(low, true), axis.pixelBoundary(high, false)}) {
             if (c > axis.start && c < axis.end)
                 cuts.push_back(c);
         }

@@ -10,6 +10,8 @@
 // edges, whatever the size of the box: a long edge is the same one-pixel profile repeated, so
 // the image holds the corners and two pixels of edge, and the pieces in between stretch them.
 // Only a box shorter than its two corners along an axis has its whole length in the image.
+// A wide blur has no detail finer than a fraction of its sigma, so the image samples it that
+// finely and is drawn magnified, smoothly.
 struct ShadowLook {
     QRgb color = 0;
     // Corner radius of the shadow's own shape.
@@ -32,7 +34,7 @@ struct ShadowAxis {
     // The shadow's extent in item coordinates: the shape and the blur's reach either side.
     qreal start = 0;
     qreal end = 0;
-    // Pixels per item unit.
+    // Image pixels per item unit.
     qreal scale = 1;
     // Image pixels of the blur's reach outside the shape, and of the shape in the image: its
     // whole length, or for a sliced axis the corner's reach into it (the image then holds that
@@ -44,6 +46,9 @@ struct ShadowAxis {
     int imageLength() const;
     // Item-coordinate boundaries between the slices, including start and end.
     std::vector<qreal> cuts() const;
+    // The nearest boundary between image pixels at or above (upwards) or below x, where x
+    // lies in a part of the axis drawn pixel for pixel; x itself elsewhere.
+    qreal pixelBoundary(qreal x, bool upwards) const;
     // Image coordinate of an item coordinate, for the slice holding [from, to].
     qreal imageCoordinate(qreal x, qreal from, qreal to) const;
 };

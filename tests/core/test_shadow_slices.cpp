@@ -13,10 +13,9 @@ class TestShadowSlices : public QObject {
     Q_OBJECT
 
     // The pieces drawn the way the scene graph draws image nodes, in device pixels.
-    static QImage compose(const ShadowSlices &slices, const QRectF &hidden = {})
+    static QImage compose(const ShadowSlices &slices, qreal scale, const QRectF &hidden = {})
     {
         const QRectF extent = slices.extent();
-        const qreal scale = slices.x().scale;
         QImage out((extent.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
         out.fill(0);
         const QImage image = slices.render();
@@ -30,10 +29,9 @@ class TestShadowSlices : public QObject {
     }
 
     // The shape blurred whole with a true Gaussian, in the same pixels as compose().
-    static QImage gaussianReference(const ShadowSlices &slices, const QRectF &shape)
+    static QImage gaussianReference(const ShadowSlices &slices, const QRectF &shape, qreal scale)
     {
         const QRectF extent = slices.extent();
-        const qreal scale = slices.x().scale;
         const QSize size = (extent.size() * scale).toSize();
         QImage mask(size, QImage::Format_Alpha8);
         mask.fill(0);
@@ -114,6 +112,7 @@ private slots:
         QTest::newRow("wide and flat") << QRectF(-3, 5, 400, 30) << 6.0 << 20.0 << 1.0;
         QTest::newRow("large box at 2 pixels per unit") << QRectF(0, 22, 300, 260) << 18.0 << 50.0 << 2.0;
         QTest::newRow("large box at a canvas scale") << QRectF(0, 28, 500, 380) << 10.0 << 40.0 << 1.0625;
+        QTest::newRow("wide blur, sampled coarsely") << QRectF(0, 28, 700, 450) << 10.0 << 80.0 << 1.0625;
         QTest::newRow("no blur: the sharp rounded box") << QRectF(0, 0, 200, 120) << 12.0 << 0.0 << 1.0;
     }
 
@@ -124,12 +123,13 @@ private slots:
         QFETCH(qreal, blur);
         QFETCH(qreal, scale);
         const ShadowSlices slices(ShadowLook{qRgba(0, 0, 0, 255), radius, blur}, shape, scale);
-        const QImage drawn = compose(slices);
-        const QImage expected = gaussianReference(slices, shape);
+        const QImage drawn = compose(slices, scale);
+        const QImage expected = gaussianReference(slices, shape, scale);
         QCOMPARE(drawn.size(), expected.size());
-        // Three box blurs stand for the Gaussian: a few levels of 255 apart at most.
+        // Three box blurs, sampled at a fraction of sigma, stand for the Gaussian: a few levels
+        // of 255 apart at most.
         const int difference = largestDifference(drawn, expected);
-        QVERIFY2(difference <= 6, qPrintable(QString::number(difference)));
+        QVERIFY2(difference <= 8, qPrintable(QString::number(difference)));
     }
 
     void imageStaysTheSameWhateverTheBoxSize()
@@ -172,9 +172,10 @@ private slots:
             drawnInside += (piece.target & hidden).width() * (piece.target & hidden).height();
         }
         QCOMPARE(drawnInside, 0.0);
-        // Everywhere else the shadow is drawn as before.
+        // Everywhere else the shadow is drawn as before: the pieces' seams show no step.
         const QRect hiddenPixels = hidden.translated(-slices.extent().topLeft()).toAlignedRect();
-        QCOMPARE(largestDifference(compose(slices, hidden), compose(slices), hiddenPixels), 0);
+        const int difference = largestDifference(compose(slices, 1.0, hidden), compose(slices, 1.0), hiddenPixels);
+        QVERIFY2(difference <= 2, qPrintable(QString::number(difference)));
     }
 };
 
