@@ -9,7 +9,11 @@ Item {
     implicitWidth: 640
     implicitHeight: column.implicitHeight + 128
 
+    // Loaded from its file with the first message.
+    property Component messageDialog
+
     function showMessageDialog(message, title) {
+        messageDialog = messageDialog || Qt.createComponent("LoginMessageDialog.qml")
         messageDialog.createObject(form, { title: title, message: message }).open()
     }
 
@@ -31,18 +35,8 @@ Item {
         onHomeRequested: (user) => form.openHome(user)
     }
 
-    Component { id: homePage; HomePage {} }
-
-    Component {
-        id: messageDialog
-        MessageDialog {
-            objectName: "loginMessageDialog"
-            cornerRadius: 10
-            messageLineHeight: 1.55
-            textButton: true
-            destroyOnClose: true
-        }
-    }
+    // Loaded from its file when it is first opened.
+    readonly property url homePage: Qt.resolvedUrl("../workspace/HomePage.qml")
 
     Connections {
         id: firstFrame

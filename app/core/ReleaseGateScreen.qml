@@ -42,27 +42,10 @@ Item {
         function onFrameSwapped() { gateState.showGateDialogs() }
     }
 
-    // The dialogs are made only when one is shown.
+    // A dialog's file is loaded only when the gate opens it: most starts open none.
     Loader {
-        active: gateState.dialog === ReleaseGateScreenState.Notice
-        sourceComponent: GateNoticeDialog {
-            objectName: "noticeDialog"
-            title: gateState.dialogTitle
-            content: gateState.dialogContent
-            visible: true
-            onClosed: gateState.closeDialog()
-        }
-    }
-
-    Loader {
-        active: gateState.dialog === ReleaseGateScreenState.UpdateAvailable
-        sourceComponent: UpdateAvailableDialog {
-            objectName: "updateAvailableDialog"
-            title: gateState.dialogTitle
-            content: gateState.dialogContent
-            visible: true
-            onClosed: gateState.closeDialog()
-            onDownloadRequested: gateState.acceptUpdate()
-        }
+        active: gateState.dialog !== ReleaseGateScreenState.None
+        source: gateState.dialog === ReleaseGateScreenState.Notice ? "GateNoticeDialog.qml" : "UpdateAvailableDialog.qml"
+        onLoaded: item.gate = gateState
     }
 }
