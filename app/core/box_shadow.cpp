@@ -143,7 +143,9 @@ QSGNode *BoxShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     auto *node = static_cast<ShadowNode *>(oldNode);
     const QRectF shape = QRectF(offsetX_, offsetY_, width(), height())
                              .adjusted(-spreadRadius_, -spreadRadius_, spreadRadius_, spreadRadius_);
-    if (shape.isEmpty() || color_.alpha() == 0 || !window()) {
+    const bool finite = qIsFinite(shape.x()) && qIsFinite(shape.y()) && qIsFinite(shape.width())
+                        && qIsFinite(shape.height()) && qIsFinite(radius_) && qIsFinite(blurRadius_);
+    if (!finite || shape.isEmpty() || color_.alpha() == 0 || !window()) {
         delete node;
         return nullptr;
     }

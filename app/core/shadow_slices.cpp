@@ -16,6 +16,8 @@ constexpr int kMiddle = 2;
 // Image pixels per sigma of blur, at least: drawn magnified by linear filtering, the blur's
 // smooth profile then differs from one sampled at every device pixel by well under a level.
 constexpr qreal kSamplesPerSigma = 12;
+// Pixels on the longest side of an image, at most.
+constexpr int kLongestImage = 2048;
 
 // Image pixels per item unit for a shadow shown at `pixelScale` device pixels per item unit.
 qreal imageScaleFor(qreal sigma, qreal pixelScale)
@@ -168,9 +170,16 @@ qreal ShadowAxis::imageCoordinate(qreal x, qreal from, qreal to) const
 ShadowSlices::ShadowSlices(const ShadowLook &look, const QRectF &shape, qreal pixelScale) : look_(look)
 {
     const qreal radius = std::max<qreal>(0, look.radius);
-    const qreal scale = imageScaleFor(look.sigma(), pixelScale);
-    x_ = axisFor(shape.x(), shape.width(), radius, look.sigma(), scale);
-    y_ = axisFor(shape.y(), shape.height(), radius, look.sigma(), scale);
+    qreal scale = imageScaleFor(look.sigma(), pixelScale);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        x_ = axisFor(shape.x(), shape.width(), radius, look.sigma(), scale);
+        y_ = axisFor(shape.y(), shape.height(), radius, look.sigma(), scale);
+        // Absurd sizes (a huge corner radius or box) get a coarser image, not a huge one.
+        const int longest = std::max(x_.imageLength(), y_.imageLength());
+        if (longest <= kLongestImage)
+            break;
+        scale *= qreal(kLongestImage - 2 * kMiddle) / longest;
+    }
 }
 
 std::vector<ShadowPiece> ShadowSlices::pieces(const QRectF &hidden) const

@@ -147,6 +147,25 @@ private slots:
         QVERIFY(!page.sameImageAs(ShadowSlices(look, QRectF(0, 28, 1450, 890), 2.0)));
     }
 
+    void absurdSizesGiveABoundedImage_data()
+    {
+        QTest::addColumn<QRectF>("shape");
+        QTest::addColumn<qreal>("radius");
+        QTest::newRow("huge box") << QRectF(0, 0, 1e6, 1e6) << 10.0;
+        QTest::newRow("huge corner radius") << QRectF(0, 0, 5e5, 400) << 1e5;
+        QTest::newRow("long thin box") << QRectF(0, 0, 3e5, 2) << 0.0;
+    }
+
+    void absurdSizesGiveABoundedImage()
+    {
+        QFETCH(QRectF, shape);
+        QFETCH(qreal, radius);
+        const ShadowSlices slices(ShadowLook{qRgba(0, 0, 0, 41), radius, 0}, shape, 2.0);
+        QVERIFY(slices.imageSize().width() <= 2048 && slices.imageSize().height() <= 2048);
+        QVERIFY(!slices.render().isNull());
+        QVERIFY(!slices.pieces().empty());
+    }
+
     void piecesCoverTheShadowOnce()
     {
         const ShadowSlices slices(ShadowLook{qRgba(0, 0, 0, 41), 10, 42}, QRectF(0, 18, 700, 440), 1.0);
