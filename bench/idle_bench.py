@@ -19,13 +19,20 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from probed_run import Program, Run, interleaved, median, spread  # noqa: E402
 
 
-def programs_for(case, build):
-    app = os.path.join(build, "bin", "corvanta-ai")
+def programs_for(case, build, compare=None):
     floor = os.path.join(build, "bin", "corvanta-floor")
+    builds = {"corvanta-ai": build}
+    if compare:
+        builds = {f"corvanta-ai ({compare})": compare, **builds}
     if case == "unfocused":
-        return [Program("floor", [floor]), Program("corvanta-ai", [app], mark="loginCanvas")]
-    return [Program("floor, focused field", [floor, "--field"], focus="floorField"),
-            Program("corvanta-ai, e-mail field focused", [app], mark="loginCanvas", focus="emailField")]
+        programs = [Program("floor", [floor])]
+        programs += [Program(label, [os.path.join(b, "bin", "corvanta-ai")], mark="loginCanvas")
+                     for label, b in builds.items()]
+        return programs
+    programs = [Program("floor, focused field", [floor, "--field"], focus="floorField")]
+    programs += [Program(f"{label}, e-mail field focused", [os.path.join(b, "bin", "corvanta-ai")], mark="loginCanvas",
+                         focus="emailField") for label, b in builds.items()]
+    return programs
 
 
 def measure(platform, settle_s, window_s):
@@ -52,9 +59,10 @@ def main():
     parser.add_argument("--case", choices=["unfocused", "focused"], default="unfocused")
     parser.add_argument("--settle", type=float, default=3.0, help="seconds on the page before measuring")
     parser.add_argument("--window", type=float, default=20.0, help="seconds measured")
+    parser.add_argument("--compare", metavar="BUILD", help="also measure the corvanta-ai of another build (say, before a change)")
     args = parser.parse_args()
 
-    programs = programs_for(args.case, args.build)
+    programs = programs_for(args.case, args.build, args.compare)
     results = interleaved(programs, args.runs, measure(args.platform, args.settle, args.window))
     print(f"{args.runs} interleaved runs, platform {args.platform}, {args.window:g} s measured after {args.settle:g} s")
     medians = {}
@@ -63,13 +71,19 @@ def main():
         cpu = [r["cpu"] for r in results[program.name]]
         medians[program.name] = (median(frames), median(cpu))
         print(f"{program.name}: frames swapped {spread(frames, '', 0)}; CPU {spread(cpu, ' % of a core', 2)}")
-    (_, (floor_frames, floor_cpu)), (_, (app_frames, app_cpu)) = medians.items()
-    ratio = f"x {app_cpu / floor_cpu:.2f}" if floor_cpu > 0 else "-"
+    floor_frames, floor_cpu = medians[programs[0].name]
+    apps = programs[1:]
+
+    def ratio(cpu):
+        return f"x {cpu / floor_cpu:.2f}" if floor_cpu > 0 else "-"
+
     print()
-    print("| measure | floor | corvanta-ai | ratio |")
-    print("|---|---|---|---|")
-    print(f"| frames swapped in {args.window:g} s | {floor_frames:g} | {app_frames:g} | - |")
-    print(f"| CPU, % of a core | {floor_cpu:.2f} | {app_cpu:.2f} | {ratio} |")
+    print("| measure | floor | " + " | ".join(f"{app.name} | ratio" for app in apps) + " |")
+    print("|---|---|" + "---|---|" * len(apps))
+    print(f"| frames swapped in {args.window:g} s | {floor_frames:g} | "
+          + " | ".join(f"{medians[app.name][0]:g} | -" for app in apps) + " |")
+    print(f"| CPU, % of a core | {floor_cpu:.2f} | "
+          + " | ".join(f"{medians[app.name][1]:.2f} | {ratio(medians[app.name][1])}" for app in apps) + " |")
 
 
 if __name__ == "__main__":
