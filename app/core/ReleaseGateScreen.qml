@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Corvanta.App
 
 // Start-up gate: waits for the release check, then shows the update-required page or its
@@ -44,8 +43,8 @@ Item {
 
     // A dialog's file is loaded only when the gate opens it: most starts open none.
     Loader {
-        active: gateState.dialog !== ReleaseGateScreenState.None
-        source: gateState.dialog === ReleaseGateScreenState.Notice ? "GateNoticeDialog.qml" : "UpdateAvailableDialog.qml"
+        source: gateState.dialog === ReleaseGateScreenState.Notice ? "GateNoticeDialog.qml"
+              : gateState.dialog === ReleaseGateScreenState.UpdateAvailable ? "UpdateAvailableDialog.qml" : ""
         onLoaded: item.gate = gateState
     }
 }

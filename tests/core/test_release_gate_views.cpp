@@ -180,6 +180,15 @@ private slots:
         QCOMPARE(textOf(dialog, "dialogTitle"), QStringLiteral("서비스 점검 안내"));
         QVERIFY(!shownPopup("updateAvailableDialog"));
         saveScreenshot(QStringLiteral("release-gate-notice-dialog.png"));
+
+        // "확인" closes it, and no other dialog follows: one per launch, though a newer version exists.
+        auto *confirm = dialog->findChild<QQuickItem *>(QStringLiteral("confirmButton"));
+        QVERIFY(confirm);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        QTRY_VERIFY(!shownPopup("noticeDialog"));
+        QTest::qWait(200);
+        QVERIFY(!shownPopup("updateAvailableDialog"));
     }
 
     void updateOfferDownloadsAndCloses()
