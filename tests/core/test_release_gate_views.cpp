@@ -209,6 +209,9 @@ private slots:
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_VERIFY(!shownPopup("updateAvailableDialog"));
         QTRY_COMPARE(opener.calls(), (QStringList{"1", "https://corvanta.test/download/linux"}));
+        // The opener has written its call; let its process report the end, so that the download
+        // finishes before the suite does.
+        QTest::qWait(500);
     }
 };
 
