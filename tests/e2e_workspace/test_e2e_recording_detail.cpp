@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "application_id.h"
+#include "main_flutter_window.h"
 #include "poppler.h"
 #include "signin_harness.h"
 #include "workspace/recording_texts.h"
@@ -26,7 +27,12 @@ namespace {
 const QString demoEmail = QStringLiteral("demo@corvanta.test");
 const QString demoPassword = QStringLiteral("corvanta-demo");
 const QString recordingFunction = QStringLiteral("/functions/v1/cloud-recording-upload");
-const QString signedAudio = QStringLiteral("GET /storage/v1/object/sign/recordings/");
+
+// The access-log line of a request for the recording's signed audio address.
+QString signedAudioOf(const QString &recordingId)
+{
+    return QStringLiteral("GET /storage/v1/object/sign/recordings/") + recordingId + QStringLiteral(".wav");
+}
 
 struct DemoSegment {
     QString speaker;
@@ -35,6 +41,7 @@ struct DemoSegment {
 };
 
 struct DemoRecording {
+    QString id;
     QString title;
     qint64 durationMs = 0;
     QList<DemoSegment> segments;
@@ -50,7 +57,8 @@ DemoRecording demoRecording(const QString &fileName)
         const QJsonObject r = value.toObject();
         if (r.value("fileName").toString() != fileName)
             continue;
-        DemoRecording recording{recordingDisplayTitle(fileName), r.value("durationMs").toInteger(), {}};
+        DemoRecording recording{r.value("id").toString(), recordingDisplayTitle(fileName),
+                                r.value("durationMs").toInteger(), {}};
         for (const QJsonValue &s : r.value("aiResult").toObject().value("transcriptSegments").toArray()) {
             const QJsonObject segment = s.toObject();
             recording.segments << DemoSegment{segment.value("speaker").toString(), segment.value("text").toString(),
@@ -166,7 +174,8 @@ class TestE2eRecordingDetail : public QObject {
         app_->saveScreenshot(title == QStringLiteral("PDF를 저장했습니다.") ? QStringLiteral("e2e-detail-pdf-saved.png")
                                                                        : QStringLiteral("e2e-detail-pdf-failed.png"));
         app_->click(dialog.confirm);
-        QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 5000);
+        if (!QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 5000))
+            return QStringLiteral("<dialog %1 did not close>").arg(title);
         return dialog.message;
     }
 
@@ -193,10 +202,10 @@ private slots:
         app_->click(item(QStringLiteral("signInButton")));
         QVERIFY2(app_->waitUntilDrawn(QStringLiteral("recentList"), 20000), qPrintable(app_->describe()));
         QVERIFY(QTest::qWaitFor([this] { return !workspace_->recentRows().isEmpty(); }, 10000));
-        QVERIFY(QTest::qWaitFor([this] { return !app_->window()->findChild<QQuickItem *>(QStringLiteral("pageStack")) ||
-                                                !app_->window()->findChild<QQuickItem *>(QStringLiteral("pageStack"))
-                                                     ->property("busy").toBool(); },
-                                5000));
+        // The page stack takes no input while the workspace slides in.
+        QQuickItem *stack = item(QStringLiteral("pageStack"));
+        QVERIFY(stack);
+        QVERIFY(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000));
     }
 
     void cleanupTestCase()
@@ -219,14 +228,14 @@ private slots:
 
     void pickingARecordingLoadsItsAudioFromTheSignedAddress()
     {
-        const int signedBefore = e2e_cloud::logCount(signedAudio.chopped(1));
+        const int requestsBefore = e2e_cloud::logCount(signedAudioOf(interview_.id));
         select(interview_);
         QVERIFY2(shows(interview_, 15000), qPrintable(describe()));
+        // GStreamer read the audio from the cloud's signed address.
+        QVERIFY2(e2e_cloud::logCount(signedAudioOf(interview_.id)) > requestsBefore,
+                 "no request reached the interview's signed audio address");
         select(weekly_);
         QVERIFY2(shows(weekly_, 15000), qPrintable(describe()));
-        // GStreamer fetched the audio from the cloud's signed address (HEAD and ranges count too).
-        QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(signedAudio.chopped(1)) > signedBefore; }, 5000),
-                 "no request reached the signed audio address");
         QVERIFY(!playing());
         QCOMPARE(position(), 0);
     }
