@@ -93,6 +93,8 @@ Rectangle {
                 Layout.preferredHeight: 42
                 seed: bar.seed
                 progress: bar.progress
+                playedColor: Theme.playbackAccent
+                restColor: "#566171"
 
                 // The whole area seeks: where the pointer goes down, and along a drag.
                 MouseArea {

@@ -61,7 +61,7 @@ ListView {
                 radius: 8
                 color: row.active ? "#EAFBF7" : Theme.subtleSurface
                 border.width: 1
-                border.color: row.active ? "#58D2BD" : "transparent"
+                border.color: row.active ? Theme.playbackAccent : "transparent"
                 StateLayer { control: sentence; tint: Theme.heading }
             }
             contentItem: Text {

@@ -145,7 +145,7 @@ public:
     // A waveform tap or drag: seeks to that share of the duration, without starting playback.
     Q_INVOKABLE void seekToFraction(double fraction);
     // A transcript tap: seeks there and plays when paused.
-    Q_INVOKABLE void seekToMs(double positionMs) { seekTo(std::chrono::milliseconds(qint64(positionMs))); }
+    Q_INVOKABLE void seekToMs(double positionMs);
     QCoro::Task<> seekTo(std::chrono::milliseconds position);
 
     Q_INVOKABLE void selectTab(int tab);

@@ -6,6 +6,9 @@
 #include "core/log_categories.h"
 #include "core/models/json_reading.h"
 
+#include <algorithm>
+#include <cmath>
+
 using std::chrono::milliseconds;
 
 namespace {
@@ -144,6 +147,12 @@ void RecordingDetailPaneState::seekToFraction(double fraction)
 {
     if (const std::optional<milliseconds> target = seekFractionTarget(fraction, duration_))
         callPlayer("seek", engine::ValueMap{{"positionMs", std::int64_t(target->count())}});
+}
+
+void RecordingDetailPaneState::seekToMs(double positionMs)
+{
+    // Whole milliseconds; anything that is no number (never sent by the views) seeks to the start.
+    seekTo(milliseconds(std::isfinite(positionMs) ? std::llround(std::clamp(positionMs, -1e15, 1e15)) : 0));
 }
 
 QCoro::Task<> RecordingDetailPaneState::seekTo(milliseconds position)

@@ -37,6 +37,24 @@ void WaveformPainter::setProgress(double progress)
         update();
 }
 
+void WaveformPainter::setPlayedColor(const QColor &color)
+{
+    if (color == playedColor_)
+        return;
+    playedColor_ = color;
+    emit colorsChanged();
+    update();
+}
+
+void WaveformPainter::setRestColor(const QColor &color)
+{
+    if (color == restColor_)
+        return;
+    restColor_ = color;
+    emit colorsChanged();
+    update();
+}
+
 int WaveformPainter::seedFor(const QString &fileName)
 {
     quint32 hash = 2166136261u;
@@ -72,8 +90,8 @@ QList<WaveformPainter::Bar> WaveformPainter::bars(QSizeF area, int seed, double 
 void WaveformPainter::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    QPen played(playedColor, strokeWidth, Qt::SolidLine, Qt::RoundCap);
-    QPen rest(restColor, strokeWidth, Qt::SolidLine, Qt::RoundCap);
+    const QPen played(playedColor_, strokeWidth, Qt::SolidLine, Qt::RoundCap);
+    const QPen rest(restColor_, strokeWidth, Qt::SolidLine, Qt::RoundCap);
     for (const Bar &bar : bars(size(), seed_, progress_)) {
         painter->setPen(bar.played ? played : rest);
         painter->drawLine(bar.line);

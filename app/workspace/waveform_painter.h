@@ -17,10 +17,10 @@ class WaveformPainter : public SharpPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(int seed READ seed WRITE setSeed NOTIFY seedChanged)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(QColor playedColor READ playedColor WRITE setPlayedColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor restColor READ restColor WRITE setRestColor NOTIFY colorsChanged)
 
 public:
-    static inline const QColor playedColor{0x58, 0xD2, 0xBD};
-    static inline const QColor restColor{0x56, 0x61, 0x71};
     static constexpr qreal strokeWidth = 5;
 
     struct Bar {
@@ -35,6 +35,10 @@ public:
     double progress() const { return progress_; }
     // Repaints only when the number of played bars changes: the picture is the same otherwise.
     void setProgress(double progress);
+    QColor playedColor() const { return playedColor_; }
+    void setPlayedColor(const QColor &color);
+    QColor restColor() const { return restColor_; }
+    void setRestColor(const QColor &color);
 
     // A deterministic 32-bit hash of the file name (FNV-1a over its UTF-16 units).
     static int seedFor(const QString &fileName);
@@ -48,8 +52,11 @@ public:
 signals:
     void seedChanged();
     void progressChanged();
+    void colorsChanged();
 
 private:
     int seed_ = 0;
     double progress_ = 0;
+    QColor playedColor_;
+    QColor restColor_;
 };

@@ -276,8 +276,17 @@ private slots:
         QCOMPARE(find("playerPosition")->property("text").toString(), QStringLiteral("00:13"));
         QVERIFY(isActive(row("paneTranscriptList", 2)));
         QVERIFY(!isActive(row("paneTranscriptList", 1)));
-        QCOMPARE(find<WaveformPainter>("waveform")->progress(), 13500.0 / 48000.0);
+        auto *waveform = find<WaveformPainter>("waveform");
+        QCOMPARE(waveform->progress(), 13500.0 / 48000.0);
         screenshot(QStringLiteral("detail-transcript-playing.png"));
+        // The played bars in the accent colour, the others grey, at their centres on the window.
+        const QImage drawn = window->grabWindow();
+        const auto colourAt = [&](int bar) {
+            return drawn.pixelColor(waveform->mapToScene(QPointF(bar * 8 + 2, 21)).toPoint()).name();
+        };
+        QCOMPARE(colourAt(0), QStringLiteral("#58d2bd"));
+        QCOMPARE(colourAt(WaveformPainter::playedBars(waveform->width(), waveform->progress()) - 1), QStringLiteral("#58d2bd"));
+        QCOMPARE(colourAt(WaveformPainter::playedBars(waveform->width(), waveform->progress())), QStringLiteral("#566171"));
 
         QCOMPARE(playGlyph(), QStringLiteral("\ue034")); // pause while playing
     }
