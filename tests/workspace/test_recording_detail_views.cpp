@@ -19,6 +19,7 @@
 #include "fake_host.h"
 #include "fake_workspace.h"
 #include "screenshots.h"
+#include "workspace/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace/mind_map_viewer.h"
 #include "workspace/recording_detail_pane_state.h"
@@ -507,6 +508,24 @@ private slots:
         click(find("messageDialogConfirm"));
         QTRY_COMPARE(button->property("text").toString(), QStringLiteral("PDF 저장"));
         QVERIFY(button->isEnabled());
+    }
+
+    void shareAndDeleteAreHandedToTheShell()
+    {
+        show();
+        QSignalSpy deletion(shell.get(), &HomeScreenState::recordingDeletionConfirmationRequested);
+        click(find("detailDeleteButton"));
+        QCOMPARE(deletion.count(), 1);
+        auto *request = deletion.at(0).at(0).value<DialogRequest *>();
+        QVERIFY(request->message().startsWith(QStringLiteral("주간 회의 녹음을 삭제할까요?")));
+        request->answer(false);
+        deliverQueued();
+
+        click(find("shareButton"));
+        QCOMPARE(shell->section(), WorkspaceSection::shares);
+        QVERIFY(shell->pendingShareTarget());
+        QCOMPARE(shell->pendingShareTarget()->sourceId, QStringLiteral("a"));
+        QCOMPARE(shell->pendingShareTarget()->subtitle, QStringLiteral("2025.03.13 10:00 · 1.5MB · AI 완료"));
     }
 
     void theWaveformIsDrawnSharpInAScaledCanvas()
