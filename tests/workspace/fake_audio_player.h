@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/method_channel.h"
@@ -67,6 +68,15 @@ public:
     }
 
     int count(const std::string &method) const { return int(callsOf(method).size()); }
+
+    // Answers every held "load" and "state" with null, so that no call is left waiting.
+    void answerHeld()
+    {
+        for (const engine::MethodResult &result : std::exchange(heldLoads, {}))
+            result.success();
+        for (const engine::MethodResult &result : std::exchange(heldStates, {}))
+            result.success();
+    }
 
     // Answers the oldest held load with the state map of a load that found `duration`.
     void answerLoad(size_t index, qint64 duration)

@@ -185,6 +185,16 @@ public:
 
     int count(const QString &call) const { return int(calls.count(call)); }
 
+    // Lets every fetch held at a recording's gate go on, so that none is left waiting at the
+    // end of a test.
+    void releaseRecordingGates()
+    {
+        for (auto &[id, gate] : audioUrlGates)
+            gate.release();
+        for (auto &[id, gate] : aiResultGates)
+            gate.release();
+    }
+
     QCoro::Task<SyncResult> syncMembership() override
     {
         auto entering = enter(QStringLiteral("sync"));

@@ -82,6 +82,10 @@ private slots:
 
     void cleanup()
     {
+        backend->releaseRecordingGates();
+        player->answerHeld();
+        for (const engine::MethodResult &save : std::exchange(heldSaves, {}))
+            save.success();
         for (const auto &request : std::as_const(dialogs)) {
             if (request)
                 request->answer();

@@ -77,6 +77,8 @@ private slots:
 
     void cleanup()
     {
+        backend->releaseRecordingGates();
+        player->answerHeld();
         pane.reset();
         deliverQueued();
         player.reset();

@@ -245,6 +245,8 @@ private slots:
     {
         for (const auto &save : heldSaves)
             save.success();
+        backend->releaseRecordingGates();
+        player->answerHeld();
         root.reset();
         shell.reset();
         deliverQueued();
