@@ -5,7 +5,7 @@
 #include "core/log_categories.h"
 
 QCoro::Task<> savePdfAndReport(QPointer<QObject> owner, PdfExporter exporter, QString title, QString fileName,
-                               QList<PdfSection> sections, PdfResultDialog showDialog)
+                               QList<PdfSection> sections, ShowPdfResult showDialog)
 {
     bool failed = false;
     try {

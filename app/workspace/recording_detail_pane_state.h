@@ -135,7 +135,7 @@ public:
     int activeSegmentIndexAt(std::chrono::milliseconds position) const;
 
     // One "state" round trip; its reply is applied when it arrives, whatever came before.
-    QCoro::Task<> pollPlayerState();
+    void pollPlayerState();
     // Pauses the host, fetches the shown recording's audio address and has the host load it.
     QCoro::Task<> loadAudio();
     QCoro::Task<> loadAiResult();

@@ -37,25 +37,28 @@ qint64 lenientInt(const engine::Value *value)
 
 } // namespace
 
-QCoro::Task<> RecordingDetailPaneState::pollPlayerState()
+void RecordingDetailPaneState::pollPlayerState()
 {
-    QPointer<RecordingDetailPaneState> self(this);
-    engine::Value reply;
-    try {
-        auto asking = audioPlayer().call("state");
-        reply = co_await std::move(asking);
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayer) << "player state not read:" << error.what();
-        co_return;
-    }
-    if (!self || reply.isNull())
-        co_return;
-    const milliseconds position(lenientInt(reply.find("positionMs")));
-    const milliseconds duration(lenientInt(reply.find("durationMs")));
-    const engine::Value *playing = reply.find("isPlaying");
-    const bool isPlaying = playing && playing->asBool() && *playing->asBool();
-    // A zero or missing duration never replaces a known one.
-    self->applyPlayback(position, duration > milliseconds::zero() ? std::optional(duration) : std::nullopt, isPlaying);
+    // A reply callback rather than an awaiting coroutine: four calls a second are always in
+    // flight somewhere, and a reply that never comes (the host gone at exit) must leave nothing
+    // waiting behind.
+    QPointer<RecordingDetailPaneState> pane(this);
+    audioPlayer().invokeMethod("state", {}, [self = pane](const engine::MethodReply &reply) {
+        if (reply.kind != engine::MethodReply::Kind::Success) {
+            qCDebug(lcPlayer) << "player state not read:"
+                              << (reply.kind == engine::MethodReply::Kind::Error ? reply.error.code.c_str() : "no handler");
+            return;
+        }
+        if (!self || reply.result.isNull())
+            return;
+        const milliseconds position(lenientInt(reply.result.find("positionMs")));
+        const milliseconds duration(lenientInt(reply.result.find("durationMs")));
+        const engine::Value *playing = reply.result.find("isPlaying");
+        const bool isPlaying = playing && playing->asBool() && *playing->asBool();
+        // A zero or missing duration never replaces a known one.
+        self->applyPlayback(position, duration > milliseconds::zero() ? std::optional(duration) : std::nullopt,
+                            isPlaying);
+    });
 }
 
 QCoro::Task<> RecordingDetailPaneState::loadAudio()
