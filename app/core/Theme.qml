@@ -95,4 +95,6 @@ QtObject {
     readonly property color freeBenefitText: "#9AA1AD"
     // Second lines of selected rows.
     readonly property color mutedTextOnDark: "#C8D0DA"
+    // The played part of the waveform and the transcript sentence being played.
+    readonly property color playbackAccent: "#58D2BD"
 }

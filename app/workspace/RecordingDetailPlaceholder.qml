@@ -12,8 +12,8 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: 14
         font.weight: 800
-        lineHeightMode: Text.ProportionalHeight
-        lineHeight: 1.5
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 14 * 1.5
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -61,10 +61,10 @@ Item {
                 paneState: paneState
             }
 
-            RecordingDetailColumn {
+            RecordingDetailPane {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                paneState: paneState
+                recordingsPane: paneState
             }
 
             RecordingCalendar {

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,11 @@ public:
     // Completes, on a later turn of the event loop, with the answer (an invalid value for
     // none). Await it once.
     QCoro::Task<QVariant> result();
+
+    // Makes a request owned by `owner`, hands it to `show` (which emits the owner's signal for
+    // the view) and completes with the answer; the request is released afterwards.
+    static QCoro::Task<QVariant> ask(QObject *owner, std::function<void(DialogRequest *)> show, QString title = {},
+                                     QString message = {});
 
 private:
     struct State {

@@ -30,14 +30,9 @@ bool isYes(const QVariant &answer)
 
 QCoro::Task<QVariant> HomeScreenState::askView(DialogSignal signal, QString title, QString message)
 {
-    auto *request = new DialogRequest(std::move(title), std::move(message), this);
-    QPointer<DialogRequest> guard(request);
-    emit(this->*signal)(request);
-    auto answering = request->result();
-    const QVariant answer = co_await std::move(answering);
-    if (guard)
-        guard->deleteLater();
-    co_return answer;
+    return DialogRequest::ask(
+        this, [this, signal](DialogRequest *request) { emit(this->*signal)(request); }, std::move(title),
+        std::move(message));
 }
 
 void HomeScreenState::deleteRecordingById(const QString &recordingId)

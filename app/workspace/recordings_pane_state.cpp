@@ -232,6 +232,11 @@ void RecordingsPaneState::rebuild()
                       date == selectedDay_, recordedDays.contains(date)});
     calendarCells_->setRows(std::move(cells));
 
+    if (std::optional<CloudRecording> selected = selectedRecording(); selected != announcedSelection_) {
+        announcedSelection_ = std::move(selected);
+        emit selectedRecordingChanged();
+    }
+
     const Summary next{hasSelectedRecording(), monthTitle(), dayHeading(), dayCountText(), recentHint(), dayHint()};
     if (next == summary_)
         return;

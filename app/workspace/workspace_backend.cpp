@@ -21,6 +21,14 @@ public:
     {
         return CloudRepository::deleteRecording(std::move(recordingId));
     }
+    QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) override
+    {
+        return CloudRepository::fetchAudioUrl(std::move(recordingId));
+    }
+    QCoro::Task<std::optional<AiResult>> fetchAiResult(QString recordingId) override
+    {
+        return CloudRepository::fetchAiResult(std::move(recordingId));
+    }
 
     std::optional<supabase::User> currentUser() override { return BackendService::currentUser(); }
     QCoro::Task<std::optional<supabase::Json>> fetchUserProfile(supabase::User user) override

@@ -28,6 +28,10 @@ public:
     virtual QCoro::Task<QList<AiNote>> listAiNotes() = 0;
     virtual QCoro::Task<std::optional<DeviceInfo>> fetchRegisteredDevice() = 0;
     virtual QCoro::Task<> deleteRecording(QString recordingId) = 0;
+    // The recording's signed audio address, or nothing when the service has none.
+    virtual QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) = 0;
+    // The recording's AI result, or nothing when the service has none.
+    virtual QCoro::Task<std::optional<AiResult>> fetchAiResult(QString recordingId) = 0;
 
     // The current session's user; nothing without a session.
     virtual std::optional<supabase::User> currentUser() = 0;

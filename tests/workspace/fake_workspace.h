@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <coroutine>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -174,9 +175,25 @@ public:
     int aiNotes = 4;
     std::optional<DeviceInfo> device = DeviceInfo{QStringLiteral("AI Quillon"), QStringLiteral("CVQ-1")};
     std::optional<supabase::User> current;
+    // Per recording id: the audio address and AI result answered (nothing when absent), and a
+    // gate that holds that recording's fetches while closed.
+    std::map<QString, QString> audioUrls;
+    std::map<QString, AiResult> aiResults;
+    std::map<QString, Gate> audioUrlGates;
+    std::map<QString, Gate> aiResultGates;
     supabase::Json profileRow = supabase::Json{{"display_name", "행 이름"}};
 
     int count(const QString &call) const { return int(calls.count(call)); }
+
+    // Lets every fetch held at a recording's gate go on, so that none is left waiting at the
+    // end of a test.
+    void releaseRecordingGates()
+    {
+        for (auto &[id, gate] : audioUrlGates)
+            gate.release();
+        for (auto &[id, gate] : aiResultGates)
+            gate.release();
+    }
 
     QCoro::Task<SyncResult> syncMembership() override
     {
@@ -234,6 +251,22 @@ public:
         auto entering = enter(QStringLiteral("delete"));
         co_await std::move(entering);
         recordings.removeIf([&](const CloudRecording &r) { return r.id == recordingId; });
+    }
+    QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) override
+    {
+        auto entering = enter(QStringLiteral("audioUrl"));
+        co_await std::move(entering);
+        co_await audioUrlGates[recordingId];
+        const auto found = audioUrls.find(recordingId);
+        co_return found == audioUrls.end() ? std::nullopt : std::optional(found->second);
+    }
+    QCoro::Task<std::optional<AiResult>> fetchAiResult(QString recordingId) override
+    {
+        auto entering = enter(QStringLiteral("aiResult"));
+        co_await std::move(entering);
+        co_await aiResultGates[recordingId];
+        const auto found = aiResults.find(recordingId);
+        co_return found == aiResults.end() ? std::nullopt : std::optional(found->second);
     }
     std::optional<supabase::User> currentUser() override { return current; }
     QCoro::Task<std::optional<supabase::Json>> fetchUserProfile(supabase::User) override
