@@ -43,6 +43,12 @@ QObject *WorkspaceProbe::pane() const
     return home ? home->findChild<QObject *>(QStringLiteral("recordingsPaneState")) : nullptr;
 }
 
+QObject *WorkspaceProbe::sharePage() const
+{
+    QQuickItem *home = app_.visibleItem(QStringLiteral("homePage"));
+    return home ? home->findChild<QObject *>(QStringLiteral("shareLinksScreenState")) : nullptr;
+}
+
 QList<WorkspaceProbe::Row> WorkspaceProbe::recentRows() const
 {
     QList<Row> rows;

@@ -31,9 +31,10 @@ public:
     // The counter of a sidebar entry ("nav-recordings", "nav-aiNotes", "nav-shares").
     QString navCount(const QString &entry) const;
     QString text(const QString &objectName, const char *property = "text") const;
-    // The state object of the workspace or of its recordings pane.
+    // The state object of the workspace, of its recordings pane or of its share links page.
     QObject *shell() const;
     QObject *pane() const;
+    QObject *sharePage() const;
 
 private:
     const SignInHarness &app_;
