@@ -16,7 +16,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: tile.selected ? Theme.ink : "#FFFFFF"
+        color: tile.selected ? Theme.ink : Theme.surface
         border.width: tile.selected ? 0 : 1
         border.color: Theme.line
         StateLayer { control: tile; tint: tile.selected ? Theme.textOnInk : Theme.heading }

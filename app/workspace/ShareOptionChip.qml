@@ -18,7 +18,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: height / 2
-        color: chip.selected ? Theme.ink : "#FFFFFF"
+        color: chip.selected ? Theme.ink : Theme.surface
         border.width: 1
         border.color: chip.selected ? Theme.ink : Theme.line
         StateLayer { control: chip; tint: chip.selected ? Theme.textOnInk : Theme.secondaryText }

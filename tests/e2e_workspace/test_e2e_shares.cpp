@@ -5,6 +5,7 @@
 // expired and stopped links read as such; failed calls leave the list as it was.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -75,6 +76,8 @@ class TestE2eShares : public QObject {
     std::unique_ptr<SignInHarness> app_;
     std::unique_ptr<WorkspaceProbe> workspace_;
     CloudRecording shared_;
+    // Since the workspace started its 15-second refresh.
+    QElapsedTimer sinceShellStart_;
 
     QQuickItem *item(const QString &objectName) const { return app_->visibleItem(objectName); }
     bool control(const QString &path, const QJsonObject &body) const { return e2e_cloud::control(path, body); }
@@ -124,9 +127,21 @@ class TestE2eShares : public QObject {
         return nullptr;
     }
 
+    // Waits, when the workspace's refresh is due within `spanMs`, until it has passed: the
+    // refresh redraws the page (a handed-over item comes back, replacing a selection) and calls
+    // the same cloud function whose next call a test makes fail.
+    void keepClearOfTheRefresh(int spanMs = 4000)
+    {
+        const qint64 period = HomeScreenState::refreshInterval.count();
+        const qint64 untilNext = period - sinceShellStart_.elapsed() % period;
+        if (untilNext < spanMs)
+            QTest::qWait(int(untilNext) + 1000);
+    }
+
     // Selects the listed link with a click on its row.
     bool selectRow(const QString &linkId)
     {
+        keepClearOfTheRefresh();
         const int index = int(pageLinkIds().indexOf(linkId));
         QQuickItem *list = item(QStringLiteral("shareLinkList"));
         if (index < 0 || !list)
@@ -215,6 +230,8 @@ private slots:
         app_->typeInto(item(QStringLiteral("emailField")), demoEmail);
         app_->typeInto(item(QStringLiteral("passwordField")), demoPassword);
         QVERIFY2(press(QStringLiteral("signInButton")), qPrintable(describe()));
+        QVERIFY(QTest::qWaitFor([this] { return shell() != nullptr; }, 20000));
+        sinceShellStart_.start();
         QVERIFY2(app_->waitUntilDrawn(QStringLiteral("recentList"), 20000), qPrintable(describe()));
         QQuickItem *stack = item(QStringLiteral("pageStack"));
         QVERIFY(stack);
@@ -394,6 +411,7 @@ private slots:
         }
         QVERIFY(active && inactive);
 
+        keepClearOfTheRefresh(8000);
         if (action == QStringLiteral("create")) {
             QVERIFY2(handOver(shared_), qPrintable(describe()));
         } else {
