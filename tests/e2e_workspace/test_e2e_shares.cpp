@@ -386,6 +386,35 @@ private slots:
         QCOMPARE(visit(revoked->shareUrl).status, 410);
     }
 
+    void aHandedOverNoteIsSharedWhole()
+    {
+        const QList<AiNote> notes = await(CloudRepository::listAiNotes());
+        QVERIFY(!notes.isEmpty());
+        const AiNote &note = notes.first();
+        QVERIFY(!note.id.isEmpty());
+        keepClearOfTheRefresh(8000);
+        // As the note detail's "공유" hands it over; the display line never leaves the page.
+        shell()->openShareFor(ShareTarget{DesktopShareSourceType::aiNote, note.id, note.content.title,
+                                          QStringLiteral("AI 완료 녹음 %1개").arg(note.sourceCount), true});
+        QVERIFY2(QTest::qWaitFor([&] { return page() && page()->pendingTitle() == note.content.title; }, 5000),
+                 qPrintable(describe()));
+        QCOMPARE(page()->scope(), DesktopShareScope::full);
+        QCOMPARE(page()->pendingKind(), QStringLiteral("AI 노트"));
+
+        QVERIFY2(press(QStringLiteral("shareCreateButton")), qPrintable(describe()));
+        QCOMPARE(waitForNotice(), QStringLiteral("공유 링크를 만들었습니다."));
+        QVERIFY(closeNotice());
+        const ShareLink made = page()->links().first();
+        QCOMPARE(made.sourceType, DesktopShareSourceType::aiNote);
+        QCOMPARE(made.sourceId, note.id);
+        QCOMPARE(clipboardText(), made.shareUrl);
+
+        const PageAnswer answer = visit(made.shareUrl);
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.body.contains(QStringLiteral("<h2>종합 요약</h2>")));
+        QCOMPARE(answer.body.contains(QStringLiteral("<h2>마인드맵</h2>")), note.content.mindMap.has_value());
+    }
+
     void failedCallsShowTheirNoticeAndKeepTheList_data()
     {
         QTest::addColumn<QString>("action");
