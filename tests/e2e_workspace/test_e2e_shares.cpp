@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -76,8 +77,10 @@ class TestE2eShares : public QObject {
     std::unique_ptr<SignInHarness> app_;
     std::unique_ptr<WorkspaceProbe> workspace_;
     CloudRecording shared_;
-    // Since the workspace started its 15-second refresh.
-    QElapsedTimer sinceShellStart_;
+    // The workspace's 15-second refresh, seen in the cloud's log: it alone reads the profile.
+    QTimer refreshWatch_;
+    int profileReads_ = -1;
+    QElapsedTimer sinceRefresh_;
 
     QQuickItem *item(const QString &objectName) const { return app_->visibleItem(objectName); }
     bool control(const QString &path, const QJsonObject &body) const { return e2e_cloud::control(path, body); }
@@ -127,15 +130,20 @@ class TestE2eShares : public QObject {
         return nullptr;
     }
 
-    // Waits, when the workspace's refresh is due within `spanMs`, until it has passed: the
+    // Waits, when the workspace's refresh may come within `spanMs`, until it has passed: the
     // refresh redraws the page (a handed-over item comes back, replacing a selection) and calls
     // the same cloud function whose next call a test makes fail.
     void keepClearOfTheRefresh(int spanMs = 4000)
     {
-        const qint64 period = HomeScreenState::refreshInterval.count();
-        const qint64 untilNext = period - sinceShellStart_.elapsed() % period;
-        if (untilNext < spanMs)
-            QTest::qWait(int(untilNext) + 1000);
+        // A second for the timer's drift and for the log to show the refresh.
+        const qint64 quietFor = HomeScreenState::refreshInterval.count() - 1000;
+        if (sinceRefresh_.elapsed() + spanMs < quietFor)
+            return;
+        const int seen = profileReads_;
+        if (!QTest::qWaitFor([&] { return profileReads_ != seen; }, 20000))
+            qWarning("no refresh of the workspace seen");
+        // Until its loads have landed.
+        QTest::qWait(800);
     }
 
     // Selects the listed link with a click on its row.
@@ -167,9 +175,12 @@ class TestE2eShares : public QObject {
         return {};
     }
 
-    // Clicks the visible item of that name; false when there is none.
+    // Clicks the item of that name once a frame shows it where it now lies (a row of buttons
+    // places them anew when the selection changes); false when there is none.
     bool press(const QString &objectName)
     {
+        if (!app_->waitUntilDrawn(objectName, 3000))
+            return false;
         QQuickItem *target = item(objectName);
         if (!target)
             return false;
@@ -231,7 +242,15 @@ private slots:
         app_->typeInto(item(QStringLiteral("passwordField")), demoPassword);
         QVERIFY2(press(QStringLiteral("signInButton")), qPrintable(describe()));
         QVERIFY(QTest::qWaitFor([this] { return shell() != nullptr; }, 20000));
-        sinceShellStart_.start();
+        sinceRefresh_.start();
+        connect(&refreshWatch_, &QTimer::timeout, this, [this] {
+            const int reads = e2e_cloud::logCount(QStringLiteral("GET /rest/v1/user_profiles"));
+            if (reads != profileReads_) {
+                profileReads_ = reads;
+                sinceRefresh_.restart();
+            }
+        });
+        refreshWatch_.start(100);
         QVERIFY2(app_->waitUntilDrawn(QStringLiteral("recentList"), 20000), qPrintable(describe()));
         QQuickItem *stack = item(QStringLiteral("pageStack"));
         QVERIFY(stack);
@@ -250,6 +269,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        refreshWatch_.stop();
         workspace_.reset();
         app_.reset();
         e2e_keyring::clearSession();

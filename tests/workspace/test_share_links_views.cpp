@@ -129,9 +129,20 @@ class TestShareLinksViews : public QObject {
 
     bool shown(const QString &name) const { return find(name) != nullptr; }
 
+    // Until a frame is drawn: positioners place their items anew before it.
+    void nextFrame()
+    {
+        bool drawn = false;
+        const auto connection = connect(window.get(), &QQuickWindow::frameSwapped, this, [&drawn] { drawn = true; });
+        window->update();
+        QVERIFY(QTest::qWaitFor([&drawn] { return drawn; }, 2000));
+        disconnect(connection);
+    }
+
     void click(QQuickItem *item)
     {
         QVERIFY(item);
+        nextFrame();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         settle();
