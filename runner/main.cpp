@@ -6,8 +6,9 @@
 #include "app_delegate.h"
 #include "channels/single_instance.h"
 #include "desktop_application_service.h"
-#include "first_frame_probe.h"
+#include "frame_probe.h"
 #include "main_flutter_window.h"
+#include "scene_graph_choice.h"
 
 int main(int argc, char *argv[])
 {
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     if (!instance.listen())
         std::fprintf(stderr, "corvanta-ai: later launches cannot hand their links to this one.\n");
 
+    chooseSceneGraphForDisplay();
     AppDelegate delegate;
     // URLs of this launch wait in the queue until the application takes them.
     delegate.openUrls(urls);
@@ -52,7 +54,7 @@ int main(int argc, char *argv[])
     QObject::connect(&desktop, &DesktopApplicationService::urlsOpened, &delegate, &AppDelegate::openUrls);
     QObject::connect(&desktop, &DesktopApplicationService::urlsOpened, &window, bringToFront);
     QObject::connect(&desktop, &DesktopApplicationService::activated, &window, bringToFront);
-    installFirstFrameProbe(&window);
+    installFrameProbe(&window);
     QString errorText;
     if (!window.awakeFromNib(&errorText)) {
         std::fprintf(stderr, "corvanta-ai: %s\n", errorText.toLocal8Bit().constData());

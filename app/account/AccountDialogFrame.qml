@@ -18,13 +18,12 @@ ModalCard {
 
     background: Item {
         BoxShadow {
-            x: -margin
-            y: 22 - margin
-            width: parent.width + 2 * margin
-            height: parent.height + 2 * margin
+            anchors.fill: parent
+            offsetY: 22
             color: Theme.dialogShadow
             radius: frame.cornerRadius
             blurRadius: 48
+            boxOpaque: true
         }
         Rectangle {
             anchors.fill: parent

@@ -16,10 +16,8 @@ Item {
 
     BoxShadow {
         visible: card.shadowTowardRight || card.shadowTowardLeft
-        x: (card.shadowTowardRight ? 18 : -18) - margin
-        y: -margin
-        width: card.width + 2 * margin
-        height: card.height + 2 * margin
+        anchors.fill: parent
+        offsetX: card.shadowTowardRight ? 18 : -18
         color: "#09000000"
         blurRadius: 34
         spreadRadius: -12

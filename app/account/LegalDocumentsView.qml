@@ -83,13 +83,12 @@ Item {
         anchors.bottom: parent.bottom
 
         BoxShadow {
-            x: card.x - margin
-            y: card.y + 18 - margin
-            width: card.width + 2 * margin
-            height: card.height + 2 * margin
+            anchors.fill: card
+            offsetY: 18
             color: "#1A000000"
             radius: 10
             blurRadius: 48
+            boxOpaque: true
         }
 
         Rectangle {

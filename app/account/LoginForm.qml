@@ -9,26 +9,21 @@ Item {
     implicitWidth: 640
     implicitHeight: column.implicitHeight + 128
 
+    // Loaded from its file with the first message.
+    property Component messageDialog
+
     function showMessageDialog(message, title) {
+        messageDialog = messageDialog || Qt.createComponent("LoginMessageDialog.qml")
         messageDialog.createObject(form, { title: title, message: message }).open()
     }
 
     LoginFormState {
         id: formState
         objectName: "loginFormState"
+        shown: form.visible
         onMessageRequested: (title, message) => form.showMessageDialog(message, title)
     }
 
-    Component {
-        id: messageDialog
-        MessageDialog {
-            objectName: "loginMessageDialog"
-            cornerRadius: 10
-            messageLineHeight: 1.55
-            textButton: true
-            destroyOnClose: true
-        }
-    }
 
     Connections {
         id: firstFrame
@@ -38,8 +33,6 @@ Item {
             formState.firstFrameDrawn()
         }
     }
-
-    Component.onCompleted: emailField.forceActiveFocus()
 
     Column {
         id: column

@@ -32,13 +32,12 @@ Item {
             height: card.height
 
             BoxShadow {
-                x: -margin
-                y: 18 - margin
-                width: card.width + 2 * margin
-                height: card.height + 2 * margin
+                anchors.fill: card
+                offsetY: 18
                 color: "#14000000"
                 radius: Theme.radiusCard
                 blurRadius: 42
+                boxOpaque: true
             }
 
             Rectangle {

@@ -82,6 +82,16 @@ void LoginFormState::start()
     restoreStoredSession();
 }
 
+void LoginFormState::setShown(bool shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    emit shownChanged();
+    if (completed_ && shown_)
+        start();
+}
+
 void LoginFormState::componentComplete()
 {
     QPointer<QQuickItem> form(qobject_cast<QQuickItem *>(parent()));
@@ -89,7 +99,9 @@ void LoginFormState::componentComplete()
         signUpDialog_ = [form](QString email) { return showSignUpDialog(form.data(), std::move(email)); };
     if (!passwordResetDialog_)
         passwordResetDialog_ = [form](QString email) { return showPasswordResetDialog(form.data(), std::move(email)); };
-    start();
+    completed_ = true;
+    if (shown_)
+        start();
 }
 
 void LoginFormState::firstFrameDrawn()

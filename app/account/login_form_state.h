@@ -28,6 +28,9 @@ class LoginFormState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY busyChanged)
+    // The view is on screen. A view made ahead of time (while the release gate still waits)
+    // starts its work only once it is shown.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
     // Shows a dialog seeded with an e-mail; completes with the e-mail to put into the form, or
@@ -48,9 +51,11 @@ public:
     void setPassword(const QString &password);
     bool busy() const { return busy_; }
     QString primaryLabel() const;
+    bool shown() const { return shown_; }
+    void setShown(bool shown);
 
     // Registers the callback listener and restores a stored session, both without waiting.
-    // The view's creation runs it; run it by hand when the state is made in code.
+    // The view runs it once it is made and shown; run it by hand when the state is made in code.
     void start();
 
     // The view drew its first frame.
@@ -87,6 +92,7 @@ signals:
     void emailChanged();
     void passwordChanged();
     void busyChanged();
+    void shownChanged();
     // Show a message dialog; nothing waits for it.
     void messageRequested(const QString &title, const QString &message);
 
@@ -105,6 +111,8 @@ private:
     // A browser sign-in is being waited for.
     bool waitingForBrowser_ = false;
     QPointer<Navigator> navigator_;
+    bool completed_ = false;
+    bool shown_ = true;
     std::chrono::milliseconds timeLimit_ = signInTimeLimit;
     DialogOpener signUpDialog_;
     DialogOpener passwordResetDialog_;

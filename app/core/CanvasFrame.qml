@@ -23,14 +23,12 @@ Rectangle {
         transformOrigin: Item.TopLeft
 
         BoxShadow {
-            id: shadow
-            x: -margin
-            y: 28 - margin
-            width: canvas.width + 2 * margin
-            height: canvas.height + 2 * margin
+            anchors.fill: parent
+            offsetY: 28
             color: "#29000000"
             radius: page.cornerRadius
             blurRadius: 80
+            boxOpaque: true
         }
 
         Rectangle {

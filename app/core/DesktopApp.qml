@@ -13,9 +13,9 @@ Item {
     function showNavigatorPage() {
         if (Navigator.page === Navigator.Home) {
             if (pageStack.depth > 1)
-                pageStack.replace(homePage, { user: Navigator.user })
+                pageStack.replace(root.homePage, { user: Navigator.user })
             else
-                pageStack.push(homePage, { user: Navigator.user })
+                pageStack.push(root.homePage, { user: Navigator.user })
         } else {
             pageStack.pop(null)
         }
@@ -26,11 +26,13 @@ Item {
         objectName: "pageStack"
         anchors.fill: parent
         initialItem: ReleaseGateScreen {
-            child: Component { LoginPage {} }
+            // Loaded in the background while the gate draws its first frame.
+            child: Qt.createComponent("../account/LoginPage.qml", Component.Asynchronous)
         }
     }
 
-    Component { id: homePage; HomePage {} }
+    // Loaded from its file when a user first signs in, not at start.
+    readonly property url homePage: Qt.resolvedUrl("../workspace/HomePage.qml")
 
     Connections {
         target: Navigator

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Corvanta.App
 
 // Start-up gate: waits for the release check, then shows the update-required page or its
@@ -26,9 +25,13 @@ Item {
         }
     }
 
+    // The child is made while the check runs, a slice between frames, so that it can be shown
+    // on the frame the answer arrives; an answer that comes first finishes it at once.
     Loader {
         anchors.fill: parent
-        active: gateState.gateChecked && !gateState.blocked
+        active: !gateState.blocked
+        asynchronous: !gateState.gateChecked
+        visible: gateState.gateChecked
         sourceComponent: screen.child
     }
 
@@ -38,20 +41,10 @@ Item {
         function onFrameSwapped() { gateState.showGateDialogs() }
     }
 
-    GateNoticeDialog {
-        objectName: "noticeDialog"
-        title: gateState.dialogTitle
-        content: gateState.dialogContent
-        visible: gateState.dialog === ReleaseGateScreenState.Notice
-        onClosed: gateState.closeDialog()
-    }
-
-    UpdateAvailableDialog {
-        objectName: "updateAvailableDialog"
-        title: gateState.dialogTitle
-        content: gateState.dialogContent
-        visible: gateState.dialog === ReleaseGateScreenState.UpdateAvailable
-        onClosed: gateState.closeDialog()
-        onDownloadRequested: gateState.acceptUpdate()
+    // A dialog's file is loaded only when the gate opens it: most starts open none.
+    Loader {
+        source: gateState.dialog === ReleaseGateScreenState.Notice ? "GateNoticeDialog.qml"
+              : gateState.dialog === ReleaseGateScreenState.UpdateAvailable ? "UpdateAvailableDialog.qml" : ""
+        onLoaded: item.gate = gateState
     }
 }

@@ -19,13 +19,12 @@ Rectangle {
         height: card.height + 64
 
         BoxShadow {
+            anchors.fill: card
+            offsetY: 22
             color: Qt.rgba(0, 0, 0, 0.12)
             radius: card.radius
             blurRadius: 50
-            x: card.x - margin
-            y: card.y + 22 - margin
-            width: card.width + 2 * margin
-            height: card.height + 2 * margin
+            boxOpaque: true
         }
 
         Rectangle {

@@ -1,71 +1,43 @@
 #include "box_shadow.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
+#include <QLineF>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <vector>
+#include <memory>
+#include <optional>
+
+#include "shadow_slices.h"
 
 namespace {
 
-// Three box blurs in a row approximate a Gaussian of the given sigma.
-std::array<int, 3> boxWidthsFor(qreal sigma)
-{
-    const qreal ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-    int lower = static_cast<int>(std::floor(ideal));
-    if (lower % 2 == 0)
-        --lower;
-    const int upper = lower + 2;
-    const qreal m = (12 * sigma * sigma - 3 * lower * lower - 12 * lower - 9) / (-4 * lower - 4);
-    const int lowerCount = static_cast<int>(std::round(m));
-    std::array<int, 3> widths{};
-    for (int i = 0; i < 3; ++i)
-        widths[i] = i < lowerCount ? lower : upper;
-    return widths;
-}
+// The shadow's pieces share one texture, which lives as long as they do.
+class ShadowNode : public QSGNode {
+public:
+    std::optional<ShadowSlices> slices;
+    std::unique_ptr<QSGTexture> texture;
 
-// One running-sum box blur of radius r along a line of `count` samples `stride` apart.
-void blurLine(uchar *line, int count, int stride, int r, std::vector<int> &scratch)
-{
-    if (r <= 0 || count <= 0)
-        return;
-    scratch.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        scratch[static_cast<size_t>(i)] = line[i * stride];
-    const int window = 2 * r + 1;
-    long sum = 0;
-    auto at = [&](int i) { return i < 0 || i >= count ? 0 : scratch[static_cast<size_t>(i)]; };
-    for (int i = -r; i <= r; ++i)
-        sum += at(i);
-    for (int i = 0; i < count; ++i) {
-        line[i * stride] = static_cast<uchar>(std::clamp<long>((sum + window / 2) / window, 0, 255));
-        sum += at(i + r + 1) - at(i - r);
+    void removePieces()
+    {
+        while (QSGNode *piece = firstChild()) {
+            removeChildNode(piece);
+            delete piece;
+        }
     }
-}
 
-void gaussianBlurAlpha(QImage &alpha, qreal sigma)
-{
-    std::vector<int> scratch;
-    const int width = alpha.width();
-    const int height = alpha.height();
-    const auto stride = static_cast<int>(alpha.bytesPerLine());
-    for (int box : boxWidthsFor(sigma)) {
-        const int r = (box - 1) / 2;
-        for (int y = 0; y < height; ++y)
-            blurLine(alpha.scanLine(y), width, 1, r, scratch);
-        for (int x = 0; x < width; ++x)
-            blurLine(alpha.bits() + x, height, stride, r, scratch);
-    }
-}
+    ~ShadowNode() override { removePieces(); }
+};
+
+constexpr qreal kScaleStep = 16;
 
 } // namespace
 
-BoxShadow::BoxShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
+BoxShadow::BoxShadow(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
 
 void BoxShadow::setColor(const QColor &color)
@@ -84,11 +56,28 @@ void BoxShadow::setRadius(qreal radius)
     changeShape();
 }
 
+void BoxShadow::setOffsetX(qreal offset)
+{
+    if (qFuzzyCompare(offset, offsetX_))
+        return;
+    offsetX_ = offset;
+    changeShape();
+}
+
+void BoxShadow::setOffsetY(qreal offset)
+{
+    if (qFuzzyCompare(offset, offsetY_))
+        return;
+    offsetY_ = offset;
+    changeShape();
+}
+
 void BoxShadow::setBlurRadius(qreal blurRadius)
 {
+    blurRadius = std::max<qreal>(0, blurRadius);
     if (qFuzzyCompare(blurRadius, blurRadius_))
         return;
-    blurRadius_ = std::max<qreal>(0, blurRadius);
+    blurRadius_ = blurRadius;
     changeShape();
 }
 
@@ -100,14 +89,12 @@ void BoxShadow::setSpreadRadius(qreal spreadRadius)
     changeShape();
 }
 
-qreal BoxShadow::sigma() const
+void BoxShadow::setBoxOpaque(bool opaque)
 {
-    return blurRadius_ > 0 ? blurRadius_ * 0.57735 + 0.5 : 0;
-}
-
-qreal BoxShadow::margin() const
-{
-    return std::ceil(3 * sigma() + std::max<qreal>(0, spreadRadius_));
+    if (opaque == boxOpaque_)
+        return;
+    boxOpaque_ = opaque;
+    changeShape();
 }
 
 void BoxShadow::changeShape()
@@ -116,38 +103,70 @@ void BoxShadow::changeShape()
     update();
 }
 
-void BoxShadow::paint(QPainter *painter)
+void BoxShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
-    if (pixels.isEmpty())
-        return;
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
 
-    QImage alpha(pixels, QImage::Format_Alpha8);
-    alpha.fill(0);
-    {
-        QPainter shape(&alpha);
-        shape.setRenderHint(QPainter::Antialiasing);
-        shape.scale(scale, scale);
-        const qreal inset = margin() - spreadRadius_;
-        const QRectF box = QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset);
-        QPainterPath path;
-        const qreal corner = std::max<qreal>(0, radius_ + spreadRadius_);
-        path.addRoundedRect(box, corner, corner);
-        shape.fillPath(path, Qt::black);
-    }
-    gaussianBlurAlpha(alpha, sigma() * scale);
+void BoxShadow::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemParentHasChanged || change == ItemSceneChange)
+        watchAncestors();
+    else if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}
 
-    QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
-    const QRgb base = color_.rgba();
-    for (int y = 0; y < pixels.height(); ++y) {
-        const uchar *in = alpha.constScanLine(y);
-        auto *out = reinterpret_cast<QRgb *>(shadow.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            const int a = in[x] * qAlpha(base) / 255;
-            out[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), a));
-        }
+void BoxShadow::watchAncestors()
+{
+    for (const QMetaObject::Connection &watch : ancestorWatches_)
+        disconnect(watch);
+    ancestorWatches_.clear();
+    for (QQuickItem *ancestor = parentItem(); ancestor; ancestor = ancestor->parentItem()) {
+        ancestorWatches_.push_back(connect(ancestor, &QQuickItem::scaleChanged, this, &QQuickItem::update));
+        ancestorWatches_.push_back(connect(ancestor, &QQuickItem::parentChanged, this, &BoxShadow::watchAncestors));
     }
-    shadow.setDevicePixelRatio(scale);
-    painter->drawImage(QPointF(0, 0), shadow);
+    update();
+}
+
+qreal BoxShadow::pixelScale() const
+{
+    const qreal sceneScale = QLineF(mapToScene(QPointF(0, 0)), mapToScene(QPointF(1, 0))).length();
+    const qreal devicePixels = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return std::max<qreal>(1, std::round(sceneScale * devicePixels * kScaleStep)) / kScaleStep;
+}
+
+QSGNode *BoxShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<ShadowNode *>(oldNode);
+    const QRectF shape = QRectF(offsetX_, offsetY_, width(), height())
+                             .adjusted(-spreadRadius_, -spreadRadius_, spreadRadius_, spreadRadius_);
+    const bool finite = qIsFinite(shape.x()) && qIsFinite(shape.y()) && qIsFinite(shape.width())
+                        && qIsFinite(shape.height()) && qIsFinite(radius_) && qIsFinite(blurRadius_);
+    if (!finite || shape.isEmpty() || color_.alpha() == 0 || !window()) {
+        delete node;
+        return nullptr;
+    }
+    const ShadowLook look{color_.rgba(), std::max<qreal>(0, radius_ + spreadRadius_), blurRadius_};
+    const ShadowSlices slices(look, shape, pixelScale());
+    if (!node)
+        node = new ShadowNode;
+    if (!node->slices || !node->slices->sameImageAs(slices))
+        node->texture.reset(window()->createTextureFromImage(slices.render()));
+    node->slices = slices;
+
+    node->removePieces();
+    const qreal inset = std::max<qreal>(0, radius_);
+    const QRectF hidden = boxOpaque_ ? QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset) : QRectF();
+    for (const ShadowPiece &piece : slices.pieces(hidden)) {
+        QSGImageNode *image = window()->createImageNode();
+        image->setTexture(node->texture.get());
+        image->setFiltering(QSGTexture::Linear);
+        image->setRect(piece.target);
+        image->setSourceRect(piece.source);
+        node->appendChildNode(image);
+    }
+    return node;
 }

@@ -43,7 +43,7 @@ std::optional<Caller> requireUser(const httplib::Request &req, httplib::Response
     return caller;
 }
 
-void passwordGrant(const Json &body, httplib::Response &res, Cloud &cloud)
+void passwordGrant(const RequestJson &body, httplib::Response &res, Cloud &cloud)
 {
     const auto email = http::stringField(body, "email");
     const auto password = http::stringField(body, "password");
@@ -63,7 +63,7 @@ void passwordGrant(const Json &body, httplib::Response &res, Cloud &cloud)
     http::sendJson(res, 200, sessions::open(cloud, user->text("id"), "password"));
 }
 
-void refreshGrant(const Json &body, httplib::Response &res, Cloud &cloud)
+void refreshGrant(const RequestJson &body, httplib::Response &res, Cloud &cloud)
 {
     const auto token = http::stringField(body, "refresh_token");
     if (!token || token->empty()) {

@@ -17,7 +17,7 @@ struct Caller {
     Kind kind = Kind::Anonymous;
     std::string userId;
     std::string sessionId;
-    Json claims;
+    RequestJson claims;
     jwt::Failure failure = jwt::Failure::Malformed;
 
     bool isUser() const { return kind == Kind::User; }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database.h"
 #include "options.h"
@@ -30,6 +31,7 @@ struct Cloud {
     static constexpr std::int64_t kDefaultAudioUrlTtl = 3600;
     std::atomic<std::int64_t> audioUrlTtl{kDefaultAudioUrlTtl};
     std::string baseUrl;   // "http://127.0.0.1:PORT", known once the port is bound
+    std::vector<std::string> acceptedHosts;   // Host header values answered, known with the port
     std::string demoUserId; // the seeded demo account, offered by the browser sign-in page
 };
 

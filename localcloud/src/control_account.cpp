@@ -8,6 +8,8 @@
 #include "membership.h"
 #include "users.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace localcloud {
@@ -45,7 +47,7 @@ const std::vector<Field> kUsageFields = {
     {"freeNoteUsedCount", "free_note_used", Kind::Integer},
 };
 
-std::optional<Database::Param> fieldValue(const Field &field, const Json &value)
+std::optional<Database::Param> fieldValue(const Field &field, const RequestJson &value)
 {
     if (value.is_null())
         return field.kind == Kind::Time ? std::optional<Database::Param>(nullptr) : std::nullopt;
@@ -56,7 +58,9 @@ std::optional<Database::Param> fieldValue(const Field &field, const Json &value)
             return Database::Param(value.get<std::string>());
         return std::nullopt;
     case Kind::Integer:
-        if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+        // Counts and seconds stay far from where the sums made of them would overflow.
+        if (value.is_number_integer() && value.get<std::int64_t>() >= 0
+            && value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max())
             return Database::Param(value.get<long long>());
         return std::nullopt;
     case Kind::Flag:
@@ -181,7 +185,7 @@ void setAccountDeletion(const httplib::Request &req, httplib::Response &res, Clo
 
 } // namespace
 
-std::optional<std::string> controlTargetUser(const Json &body, httplib::Response &res, Cloud &cloud)
+std::optional<std::string> controlTargetUser(const RequestJson &body, httplib::Response &res, Cloud &cloud)
 {
     const auto email = http::stringField(body, "email");
     const auto user = email ? users::findByEmail(cloud.db, *email) : std::nullopt;

@@ -22,9 +22,9 @@ void registerAccountControlRoutes(httplib::Server &server, Cloud &cloud);
 void registerRecordingControlRoutes(httplib::Server &server, Cloud &cloud);
 
 // The id of the user named by "email" in a control body; answers 400/404 itself otherwise.
-std::optional<std::string> controlTargetUser(const Json &body, httplib::Response &res, Cloud &cloud);
+std::optional<std::string> controlTargetUser(const RequestJson &body, httplib::Response &res, Cloud &cloud);
 
-// GET /__outbox: the mails the cloud has sent.
+// GET /__outbox: the mails the cloud has sent (part of the control surface).
 void registerOutboxRoutes(httplib::Server &server, Cloud &cloud);
 
 } // namespace localcloud

@@ -51,7 +51,11 @@ std::string randomBytes(std::size_t count)
 
 std::string randomHex(std::size_t byteCount)
 {
-    const std::string bytes = randomBytes(byteCount);
+    return hexEncode(randomBytes(byteCount));
+}
+
+std::string hexEncode(std::string_view bytes)
+{
     return toHex(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
 }
 

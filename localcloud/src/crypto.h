@@ -15,6 +15,7 @@ std::string randomDigits(std::size_t count);
 std::string uuidV4();
 
 std::string sha256Hex(std::string_view data);
+std::string hexEncode(std::string_view bytes);   // lower-case
 std::string hmacSha256(std::string_view key, std::string_view data);
 bool constantTimeEquals(std::string_view a, std::string_view b);
 

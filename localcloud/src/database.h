@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -14,8 +17,10 @@ struct sqlite3;
 
 namespace localcloud {
 
-// One SQLite connection shared by all request threads. Every statement is prepared and
-// every outside value is bound, never spliced into SQL text.
+// The cloud's SQLite database. Each thread works on a connection of its own, so that reads
+// run side by side (write-ahead log); writes take turns on one lock, held for a whole
+// transaction. Every statement is prepared and every outside value is bound, never spliced
+// into SQL text.
 class Database {
 public:
     using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
@@ -49,7 +54,7 @@ public:
         std::vector<Value> values_;
     };
 
-    explicit Database(const std::string &path);
+    explicit Database(std::string path);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -68,36 +73,47 @@ public:
     template <class F>
     auto transaction(F &&f)
     {
-        std::lock_guard lock(mutex_);
-        if (inTransaction_)
-            return f();
-        inTransaction_ = true;
-        struct Reset {
-            bool &flag;
-            ~Reset() { flag = false; }
-        } reset{inTransaction_};
-        executeScript("BEGIN IMMEDIATE");
-        try {
-            if constexpr (std::is_void_v<decltype(f())>) {
-                f();
-                executeScript("COMMIT");
-            } else {
-                auto result = f();
-                executeScript("COMMIT");
-                return result;
-            }
-        } catch (...) {
-            executeScript("ROLLBACK");
-            throw;
+        Transaction scope(*this);
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            scope.commit();
+        } else {
+            auto result = f();
+            scope.commit();
+            return result;
         }
     }
 
 private:
+    struct Connection;
+
+    // Begins a transaction on the calling thread's connection unless one is open; rolls it
+    // back unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(Database &db);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        void commit();
+
+    private:
+        Database &db_;
+        Connection &connection_;
+        bool outermost_ = false;
+        bool finished_ = false;
+        std::unique_lock<std::mutex> writer_;
+    };
+
+    Connection &connection();
     std::vector<Row> run(std::string_view sql, const Param *params, std::size_t count, int *changes);
 
-    sqlite3 *db_ = nullptr;
-    std::recursive_mutex mutex_;
-    bool inTransaction_ = false;   // guarded by mutex_
+    std::string path_;
+    const std::uint64_t instance_;   // tells this database's connections from an earlier one's
+    std::mutex connectionsMutex_;
+    std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;   // guarded by connectionsMutex_
+    // One writer at a time: writers queue here rather than in SQLite's busy sleeps.
+    std::mutex writeMutex_;
 };
 
 } // namespace localcloud

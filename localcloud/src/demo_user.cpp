@@ -1,6 +1,7 @@
 #include "demo_user.h"
 
 #include "cloud.h"
+#include "crypto.h"
 #include "http.h"
 #include "users.h"
 
@@ -19,7 +20,7 @@ std::string seedDemoUser(Cloud &cloud, const std::string &settingsFile)
     }
     std::stringstream text;
     text << in.rdbuf();
-    const Json settings = Json::parse(text.str(), nullptr, false);
+    const RequestJson settings = RequestJson::parse(text.str(), nullptr, false);
     const auto email = settings.is_object() ? http::stringField(settings, "email") : std::nullopt;
     const auto password = settings.is_object() ? http::stringField(settings, "password") : std::nullopt;
     if (!email || !users::isValidEmail(users::normaliseEmail(*email)) || !password || password->empty()) {
@@ -28,7 +29,7 @@ std::string seedDemoUser(Cloud &cloud, const std::string &settingsFile)
     }
     if (const auto existing = users::findByEmail(cloud.db, *email))
         return existing->text("id");
-    return users::createEmailUser(cloud.db, *email, *password, settings.value("user_metadata", Json::object()), true);
+    return users::createEmailUser(cloud.db, *email, crypto::hashPassword(*password), settings.value("user_metadata", RequestJson::object()), true);
 }
 
 } // namespace localcloud

@@ -17,7 +17,7 @@ struct Cloud;
 struct FunctionCall {
     Cloud &cloud;
     const Caller &caller;
-    const Json &body;
+    const RequestJson &body;
     httplib::Response &res;
 
     // {"success": true, ...fields}

@@ -1,5 +1,7 @@
 #include "http.h"
 
+#include "body_limits.h"
+
 #include <cctype>
 
 namespace localcloud::http {
@@ -47,7 +49,9 @@ void sendError(httplib::Response &res, Service service, int status, std::string_
     sendJson(res, status, body);
 }
 
-Json parseJson(const std::string &text)
+namespace {
+
+bool nestsTooDeep(const std::string &text)
 {
     constexpr int kMaxDepth = 256;
     int depth = 0;
@@ -63,23 +67,44 @@ Json parseJson(const std::string &text)
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxDepth)
-                return Json(Json::value_t::discarded);
+                return true;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
+    return false;
+}
+
+} // namespace
+
+RequestJson parseJson(const std::string &text)
+{
+    if (nestsTooDeep(text))
+        return RequestJson(RequestJson::value_t::discarded);
+    return RequestJson::parse(text, nullptr, false);
+}
+
+Json parseOrderedJson(const std::string &text)
+{
+    if (nestsTooDeep(text))
+        return Json(Json::value_t::discarded);
     return Json::parse(text, nullptr, false);
 }
 
-std::optional<Json> jsonObjectBody(const httplib::Request &req, httplib::Response &res, Service service)
+std::optional<RequestJson> jsonObjectBody(const httplib::Request &req, httplib::Response &res, Service service)
 {
+    // A body sent in chunks declares no length for the gateway to check.
+    if (req.body.size() > kMaxJsonBodyBytes) {
+        sendError(res, service, 413, "payload_too_large", "Payload too large");
+        return std::nullopt;
+    }
     bool blank = true;
     for (char c : req.body)
         if (!std::isspace(static_cast<unsigned char>(c)))
             blank = false;
     if (blank)
-        return Json::object();
-    Json body = parseJson(req.body);
+        return RequestJson::object();
+    RequestJson body = parseJson(req.body);
     if (body.is_discarded()) {
         switch (service) {
         case Service::Auth:
@@ -209,7 +234,7 @@ std::string bearerToken(const httplib::Request &req)
     return token;
 }
 
-std::optional<std::string> stringField(const Json &body, const char *key)
+std::optional<std::string> stringField(const RequestJson &body, const char *key)
 {
     const auto it = body.find(key);
     if (it == body.end() || !it->is_string())

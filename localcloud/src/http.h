@@ -27,11 +27,13 @@ void sendError(httplib::Response &res, Service service, int status, std::string_
 
 // Parses outside JSON text; a discarded value when it does not parse or nests deeper than
 // the parser can safely follow.
-Json parseJson(const std::string &text);
+RequestJson parseJson(const std::string &text);
+// The same, keeping the text's key order, for answers that must come back as they were given.
+Json parseOrderedJson(const std::string &text);
 
 // The request body as a JSON object. An empty body counts as {}. Anything else answers
 // 400 in the service's shape and gives nullopt.
-std::optional<Json> jsonObjectBody(const httplib::Request &req, httplib::Response &res, Service service);
+std::optional<RequestJson> jsonObjectBody(const httplib::Request &req, httplib::Response &res, Service service);
 
 std::string htmlEscape(std::string_view text);
 std::string urlEncode(std::string_view text);
@@ -44,6 +46,6 @@ std::vector<std::pair<std::string, std::string>> queryPairs(const httplib::Reque
 std::string bearerToken(const httplib::Request &req);
 
 // Typed reads of a decoded body (nullopt when the key is missing or of another type).
-std::optional<std::string> stringField(const Json &body, const char *key);
+std::optional<std::string> stringField(const RequestJson &body, const char *key);
 
 } // namespace localcloud::http

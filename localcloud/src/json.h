@@ -4,7 +4,11 @@
 
 namespace localcloud {
 
-// Ordered, so that answers keep the key order the real services use.
+// Answers: ordered, so that they keep the key order the real services use.
 using Json = nlohmann::ordered_json;
+
+// Outside JSON (request bodies): no key order is needed from callers, and an ordered object's
+// inserts search linearly, which a body with many keys turns into quadratic work.
+using RequestJson = nlohmann::json;
 
 } // namespace localcloud

@@ -27,18 +27,18 @@ Verified verifyHs256(const std::string &token, const std::string &secret, std::i
     if (!header || !payload || !signature)
         return result;
 
-    const Json headerJson = Json::parse(*header, nullptr, false);
-    if (!headerJson.is_object() || headerJson.value("alg", Json()) != "HS256")
+    const RequestJson headerJson = RequestJson::parse(*header, nullptr, false);
+    if (!headerJson.is_object() || headerJson.value("alg", RequestJson()) != "HS256")
         return result;
-    const Json claims = Json::parse(*payload, nullptr, false);
-    if (!claims.is_object())
-        return result;
-
+    // Only what this cloud signed is parsed further.
     const std::string expected = crypto::hmacSha256(secret, std::string_view(token).substr(0, secondDot));
     if (!crypto::constantTimeEquals(expected, *signature)) {
         result.failure = Failure::BadSignature;
         return result;
     }
+    const RequestJson claims = RequestJson::parse(*payload, nullptr, false);
+    if (!claims.is_object())
+        return result;
     const auto exp = claims.find("exp");
     if (exp == claims.end() || !exp->is_number() || exp->get<double>() <= static_cast<double>(nowSeconds)) {
         result.failure = Failure::Expired;

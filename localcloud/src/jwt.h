@@ -13,7 +13,7 @@ std::string signHs256(const Json &claims, const std::string &secret);
 enum class Failure { Malformed, BadSignature, Expired, MissingSub };
 
 struct Verified {
-    std::optional<Json> claims;    // set when the token is good
+    std::optional<RequestJson> claims;    // set when the token is good
     Failure failure = Failure::Malformed;
 };
 

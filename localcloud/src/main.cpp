@@ -1,8 +1,11 @@
 // corvanta-localcloud: the cloud's wire surface on loopback, for development and tests.
 
+#include "body_limits.h"
 #include "cloud.h"
 #include "demo_seed.h"
 #include "demo_user.h"
+#include "host_check.h"
+#include "object_files.h"
 #include "options.h"
 #include "routes.h"
 #include "schema.h"
@@ -16,11 +19,17 @@
 #include <iostream>
 #include <memory>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
 
-constexpr std::size_t kWorkerThreads = 32;
+// A keep-alive connection holds a worker while it stays open, so there are enough for many
+// clients (the app alone opens six) and a load run of fifty.
+constexpr std::size_t kWorkerThreads = 128;
+// Clients reuse a connection for as long as they like (the library's default is five requests).
+constexpr std::size_t kKeepAliveRequests = 1000000;
+constexpr int kListenBacklog = SOMAXCONN;
 
 // Stops the server on SIGINT or SIGTERM; the signals are blocked in every thread and
 // taken here, so nothing runs inside a signal handler.
@@ -48,6 +57,10 @@ int main(int argc, char **argv)
         std::cout << localcloud::usageText();
         return 0;
     }
+    if (options.command == localcloud::Options::Command::PrintOutbox) {
+        std::cout << localcloud::Outbox::read(options.dataDir + "/outbox", options.outboxTo).dump(2) << "\n";
+        return 0;
+    }
 
     sigset_t signals;
     sigemptyset(&signals);
@@ -67,9 +80,24 @@ int main(int argc, char **argv)
                                                          (dataDir / "outbox").string());
         localcloud::createSchema(cloud->db);
 
+        localcloud::removeUnfinishedObjectFiles(*cloud);
+
         httplib::Server server;
         server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-        server.set_payload_max_length(64 * 1024 * 1024);
+        server.set_payload_max_length(localcloud::kMaxUploadBodyBytes);
+        // Headers and body go out in two writes; without this the peer's delayed ACK holds
+        // the second one back by about 40 ms.
+        server.set_tcp_nodelay(true);
+        server.set_keep_alive_max_count(kKeepAliveRequests);
+        socket_t listening = INVALID_SOCKET;
+        server.set_socket_options([&listening](socket_t socket) {
+            // Address reuse for a quick restart, but not the library's default port sharing,
+            // which would let a second instance listen on the same port and take half the
+            // connections.
+            const int on = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+            listening = socket;
+        });
         localcloud::registerAllRoutes(server, *cloud);
 
         const int port = options.port == 0 ? server.bind_to_any_port(options.host)
@@ -78,8 +106,13 @@ int main(int argc, char **argv)
             std::cerr << "corvanta-localcloud: cannot listen on " << options.host << ":" << options.port << "\n";
             return 1;
         }
+        // The library listens with a backlog of five; listening again on the bound socket
+        // widens it, so that a burst of new connections is not refused.
+        if (::listen(listening, kListenBacklog) != 0)
+            std::cerr << "corvanta-localcloud: cannot widen the listen backlog\n";
         const std::string shownHost = options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
         cloud->baseUrl = "http://" + shownHost + ":" + std::to_string(port);
+        cloud->acceptedHosts = localcloud::acceptedHostHeaders(options.host, port);
 
         cloud->demoUserId = localcloud::seedDemoUser(*cloud, options.demoUserFile);
         localcloud::seedDemoData(*cloud, cloud->demoUserId, options.seedDemoDir);

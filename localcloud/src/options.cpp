@@ -52,12 +52,15 @@ bool isLoopbackHost(const std::string &host)
 const char *usageText()
 {
     return "usage: corvanta-localcloud [options]\n"
+           "       corvanta-localcloud outbox [--to EMAIL] [--data-dir DIR]   print the mails it has sent\n"
            "  --host ADDRESS            loopback address to listen on (default 127.0.0.1)\n"
            "  --port PORT               port, 0 picks a free one (default 54321)\n"
            "  --data-dir DIR            database, stored objects, outbox and secrets\n"
            "  --control                 enable the test-only control surface under /__control\n"
            "  --anon-key KEY            public API key accepted in the apikey header\n"
            "  --access-token-ttl SECS   lifetime of issued access tokens (default 3600)\n"
+           "  --refresh-token-reuse-interval SECS\n"
+           "                            how long a used refresh token still answers its session (default 10)\n"
            "  --seed-demo DIR           demo data loaded into a new database (\"none\": no demo data)\n"
            "  --demo-user FILE          settings file of the seeded demo account\n";
 }
@@ -68,31 +71,43 @@ Options parseOptions(int argc, char **argv)
     options.anonKey = CORVANTA_DEFAULT_ANON_KEY;
     options.demoUserFile = CORVANTA_DEFAULT_DEMO_USER_FILE;
     options.seedDemoDir = CORVANTA_DEFAULT_DEMO_DATA_DIR;
-    for (int i = 1; i < argc; ++i) {
+    int first = 1;
+    if (argc > 1 && std::string_view(argv[1]) == "outbox") {
+        options.command = Options::Command::PrintOutbox;
+        first = 2;
+    }
+    const bool serving = options.command == Options::Command::Serve;
+    for (int i = first; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= argc)
                 throw std::invalid_argument(std::string(arg) + ": missing value");
             return argv[++i];
         };
-        if (arg == "--host")
+        if (arg == "--data-dir")
+            options.dataDir = value();
+        else if (arg == "--to" && !serving)
+            options.outboxTo = value();
+        else if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (!serving)
+            throw std::invalid_argument("outbox: unknown option: " + std::string(arg));
+        else if (arg == "--host")
             options.host = value();
         else if (arg == "--port")
             options.port = static_cast<int>(parseInteger(arg, value(), 0, 65535));
-        else if (arg == "--data-dir")
-            options.dataDir = value();
         else if (arg == "--control")
             options.control = true;
         else if (arg == "--anon-key")
             options.anonKey = value();
         else if (arg == "--access-token-ttl")
-            options.accessTokenTtl = parseInteger(arg, value(), 1, 10LL * 365 * 24 * 3600);
+            options.accessTokenTtl = parseInteger(arg, value(), 1, kMaxLifetimeSeconds);
+        else if (arg == "--refresh-token-reuse-interval")
+            options.refreshTokenReuseInterval = parseInteger(arg, value(), 0, kMaxLifetimeSeconds);
         else if (arg == "--seed-demo")
             options.seedDemoDir = value();
         else if (arg == "--demo-user")
             options.demoUserFile = value();
-        else if (arg == "--help" || arg == "-h")
-            options.help = true;
         else
             throw std::invalid_argument("unknown option: " + std::string(arg));
     }

@@ -3,12 +3,16 @@
 #include "clock.h"
 #include "crypto.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace localcloud {
@@ -26,6 +30,7 @@ std::string lower(std::string text)
 Outbox::Outbox(std::string dir) : dir_(std::move(dir))
 {
     std::filesystem::create_directories(dir_);
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
 }
 
 Json Outbox::deliver(const std::string &to, const std::string &kind, const std::string &subject,
@@ -40,16 +45,29 @@ Json Outbox::deliver(const std::string &to, const std::string &kind, const std::
 
     char prefix[48];
     std::snprintf(prefix, sizeof prefix, "%015lld-%06u-", static_cast<long long>(nowMillis()), ++sequence_);
-    std::ofstream out(std::filesystem::path(dir_) / (prefix + id + ".json"));
-    out << mail.dump(2) << '\n';
+    const std::string path = (std::filesystem::path(dir_) / (prefix + id + ".json")).string();
+    const std::string file = mail.dump(2) + '\n';
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot write a mail to the outbox");
+    const bool written = ::write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size());
+    ::close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write a mail to the outbox");
     return mail;
 }
 
 Json Outbox::list(const std::optional<std::string> &to) const
 {
     std::lock_guard lock(mutex_);
+    return read(dir_, to);
+}
+
+Json Outbox::read(const std::string &dir, const std::optional<std::string> &to)
+{
     std::vector<std::filesystem::path> files;
-    for (const auto &entry : std::filesystem::directory_iterator(dir_))
+    std::error_code missing;
+    for (const auto &entry : std::filesystem::directory_iterator(dir, missing))
         if (entry.is_regular_file() && entry.path().extension() == ".json")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());

@@ -8,7 +8,8 @@
 
 namespace localcloud {
 
-// Mails the cloud would send (confirmation links, reset codes), kept as one JSON file each.
+// Mails the cloud would send (confirmation links, reset codes), kept as one JSON file each
+// in a folder that only the owner can read: they carry codes that open accounts.
 class Outbox {
 public:
     explicit Outbox(std::string dir);
@@ -18,6 +19,10 @@ public:
                  const std::string &text, const Json &extra);
     // Every stored mail, oldest first; only those to `to` when given (case-insensitive).
     Json list(const std::optional<std::string> &to) const;
+
+    // The same list read straight from a folder, for a reader outside the running cloud;
+    // a folder that does not exist holds no mail.
+    static Json read(const std::string &dir, const std::optional<std::string> &to);
 
 private:
     std::string dir_;

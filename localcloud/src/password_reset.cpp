@@ -1,5 +1,7 @@
 // "password-reset-code": a 6-digit code mailed to the account, checked with a bounded number
-// of attempts before it expires, and then exchanged for a new password.
+// of attempts before it expires, and then exchanged (once) for a new password. Wrong codes
+// are also counted per account over time, so that asking for new codes does not reopen
+// guessing.
 
 #include "clock.h"
 #include "cloud.h"
@@ -11,12 +13,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace localcloud {
 namespace {
 
 constexpr std::int64_t kCodeLifetimeMs = 10 * 60 * 1000;
+// Wrong tries after which a code no longer works.
 constexpr std::int64_t kMaxAttempts = 5;
+// Wrong tries an account takes, over all its codes, within one window.
+constexpr std::int64_t kMaxAccountFailures = 10;
+constexpr std::int64_t kFailureWindowMs = 60 * 60 * 1000;
 
 std::string codeHash(const std::string &email, const std::string &code)
 {
@@ -28,12 +35,12 @@ bool isSixDigits(const std::string &code)
     return code.size() == 6 && std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// Letters, digits and another character, at least 8 long: the rule the sign-up form states.
+// At least 8 long with a digit and a character that is neither letter, digit nor blank: the
+// rule the reset dialog checks (its special characters among them), with no letter required.
 bool isStrongPassword(const std::string &password)
 {
     const auto has = [&](auto predicate) { return std::any_of(password.begin(), password.end(), predicate); };
-    return password.size() >= 8 && password.size() <= 72 && has([](unsigned char c) { return std::isalpha(c); })
-        && has([](unsigned char c) { return std::isdigit(c); })
+    return password.size() >= 8 && password.size() <= 72 && has([](unsigned char c) { return std::isdigit(c); })
         && has([](unsigned char c) { return !std::isalnum(c) && c > 0x20; });
 }
 
@@ -68,40 +75,79 @@ void request(const FunctionCall &call)
     call.succeed({{"message", "인증번호를 이메일로 보냈습니다."}});
 }
 
-// Checks the code against the stored one, counting a wrong try; refuses and answers false
-// when it does not hold.
-bool checkCode(const FunctionCall &call, const std::string &email)
+bool accountLocked(Database &db, const std::string &email, std::int64_t now)
+{
+    const auto row = db.queryOne("SELECT window_started_at, failures FROM password_reset_failures WHERE email = ?", {email});
+    return row && now - row->integer("window_started_at") < kFailureWindowMs
+        && row->integer("failures") >= kMaxAccountFailures;
+}
+
+void countAccountFailure(Database &db, const std::string &email, std::int64_t now)
+{
+    db.execute("INSERT INTO password_reset_failures (email, window_started_at, failures) VALUES (?, ?, 1)"
+               " ON CONFLICT(email) DO UPDATE SET"
+               " failures = CASE WHEN ? - window_started_at < ? THEN failures + 1 ELSE 1 END,"
+               " window_started_at = CASE WHEN ? - window_started_at < ? THEN window_started_at ELSE ? END",
+               {email, now, now, kFailureWindowMs, now, kFailureWindowMs, now});
+}
+
+enum class CodeCheck { Valid, Refused };
+
+// Checks the code against the stored one, counting a wrong try against the code and the
+// account; refuses with the reason when it does not hold. One transaction, so that tries
+// sent at once are all counted.
+CodeCheck checkCode(const FunctionCall &call, const std::string &email, const std::string &code)
+{
+    Database &db = call.cloud.db;
+    const std::int64_t now = nowMillis();
+    std::string refusal;
+    db.transaction([&] {
+        if (accountLocked(db, email, now)) {
+            refusal = "인증 시도 횟수를 초과했습니다. 잠시 후 다시 시도해주세요.";
+            return;
+        }
+        const auto row = db.queryOne("SELECT * FROM password_reset_codes WHERE email = ?", {email});
+        if (!row) {
+            refusal = "인증번호를 먼저 요청해주세요.";
+            return;
+        }
+        if (row->integer("expires_at") < now) {
+            refusal = "인증번호가 만료되었습니다. 다시 요청해주세요.";
+            return;
+        }
+        if (crypto::constantTimeEquals(codeHash(email, code), row->text("code_hash")))
+            return;
+        countAccountFailure(db, email, now);
+        if (row->integer("attempts") + 1 >= kMaxAttempts) {
+            db.execute("DELETE FROM password_reset_codes WHERE email = ?", {email});
+            refusal = "인증 시도 횟수를 초과했습니다. 인증번호를 다시 요청해주세요.";
+            return;
+        }
+        db.execute("UPDATE password_reset_codes SET attempts = attempts + 1 WHERE email = ?", {email});
+        refusal = "인증번호가 올바르지 않습니다.";
+    });
+    if (refusal.empty())
+        return CodeCheck::Valid;
+    call.refuse(refusal);
+    return CodeCheck::Refused;
+}
+
+// The six digits of the request; refuses and answers nullopt otherwise.
+std::optional<std::string> codeOf(const FunctionCall &call)
 {
     const std::string code = http::stringField(call.body, "code").value_or(std::string());
     if (!isSixDigits(code)) {
         call.refuse("6자리 인증번호를 입력해주세요.");
-        return false;
+        return std::nullopt;
     }
-    const auto row = call.cloud.db.queryOne("SELECT * FROM password_reset_codes WHERE email = ?", {email});
-    if (!row) {
-        call.refuse("인증번호를 먼저 요청해주세요.");
-        return false;
-    }
-    if (row->integer("expires_at") < nowMillis()) {
-        call.refuse("인증번호가 만료되었습니다. 다시 요청해주세요.");
-        return false;
-    }
-    if (row->integer("attempts") >= kMaxAttempts) {
-        call.refuse("인증 시도 횟수를 초과했습니다. 인증번호를 다시 요청해주세요.");
-        return false;
-    }
-    if (!crypto::constantTimeEquals(codeHash(email, code), row->text("code_hash"))) {
-        call.cloud.db.execute("UPDATE password_reset_codes SET attempts = attempts + 1 WHERE email = ?", {email});
-        call.refuse("인증번호가 올바르지 않습니다.");
-        return false;
-    }
-    return true;
+    return code;
 }
 
 void verify(const FunctionCall &call)
 {
     const auto email = emailOf(call);
-    if (!email || !checkCode(call, *email))
+    const auto code = email ? codeOf(call) : std::nullopt;
+    if (!code || checkCode(call, *email, *code) != CodeCheck::Valid)
         return;
     call.cloud.db.execute("UPDATE password_reset_codes SET verified = 1 WHERE email = ?", {*email});
     call.succeed({{"message", "인증되었습니다."}});
@@ -110,20 +156,34 @@ void verify(const FunctionCall &call)
 void reset(const FunctionCall &call)
 {
     const auto email = emailOf(call);
-    if (!email || !checkCode(call, *email))
+    const auto code = email ? codeOf(call) : std::nullopt;
+    if (!code)
         return;
     const auto password = http::stringField(call.body, "password");
     if (!password || !isStrongPassword(*password)) {
-        call.refuse("비밀번호는 영문, 숫자, 특수문자를 포함해 8자 이상이어야 합니다.");
+        call.refuse("비밀번호는 8자 이상, 숫자, 특수문자를 포함해야 합니다.");
         return;
     }
+    if (checkCode(call, *email, *code) != CodeCheck::Valid)
+        return;
     const auto user = users::findByEmail(call.cloud.db, *email);
     if (!user) {
         call.refuse("가입되지 않은 이메일입니다.");
         return;
     }
-    users::setPassword(call.cloud.db, user->text("id"), *password);
-    call.cloud.db.execute("DELETE FROM password_reset_codes WHERE email = ?", {*email});
+    // The code is spent with the change: a second reset with it finds no code.
+    const bool spent = call.cloud.db.transaction([&] {
+        if (call.cloud.db.execute("DELETE FROM password_reset_codes WHERE email = ? AND code_hash = ?",
+                                  {*email, codeHash(*email, *code)})
+            == 0)
+            return false;
+        users::setPassword(call.cloud.db, user->text("id"), *password);
+        return true;
+    });
+    if (!spent) {
+        call.refuse("인증번호를 먼저 요청해주세요.");
+        return;
+    }
     // A new password ends every session that the old one opened.
     sessions::signOut(call.cloud, user->text("id"), {}, sessions::Scope::Global);
     call.succeed({{"message", "비밀번호가 변경되었습니다."}});

@@ -15,6 +15,9 @@ struct RouteFault {
     int failStatus = 0;     // 0: answer normally after the delay
     int remaining = -1;     // uses left; -1 while armed until reset
     Json body;              // failure body; null gives a standard one
+    std::optional<std::string> rawBody;   // sent verbatim instead of `body` (HTML, broken JSON, nothing)
+    std::string contentType = "application/json";
+    bool cutBody = false;   // declare the whole body, send half of it, drop the connection
 };
 
 class RouteFaults {

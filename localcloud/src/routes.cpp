@@ -29,9 +29,11 @@ void registerAllRoutes(httplib::Server &server, Cloud &cloud)
     registerSiteRoutes(server, cloud);
     registerCheckoutRoutes(server, cloud);
     registerSharePageRoutes(server, cloud);
-    registerOutboxRoutes(server, cloud);
-    if (cloud.options.control)
+    // The outbox holds codes that open accounts: only a test run's own cloud lists it.
+    if (cloud.options.control) {
         registerControlRoutes(server, cloud);
+        registerOutboxRoutes(server, cloud);
+    }
 }
 
 } // namespace localcloud

@@ -17,7 +17,7 @@ struct Cloud;
 struct RpcCall {
     Cloud &cloud;
     const Caller &caller;
-    const Json &params;
+    const RequestJson &params;
     httplib::Response &res;
 
     // Functions that act for the signed-in user refuse anonymous callers as the database

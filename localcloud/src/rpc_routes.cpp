@@ -37,11 +37,11 @@ void registerRpcRoutes(httplib::Server &server, Cloud &cloud)
                             "Could not find the function public." + name + " in the schema cache");
             return;
         }
-        const auto params = http::jsonObjectBody(req, res, http::Service::Rest);
-        if (!params)
-            return;
         const Caller caller = identifyCaller(req, cloud);
         if (rejectInvalidRestCaller(caller, res))
+            return;
+        const auto params = http::jsonObjectBody(req, res, http::Service::Rest);
+        if (!params)
             return;
         handler->second(RpcCall{cloud, caller, *params, res});
     });

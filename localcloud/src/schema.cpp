@@ -47,7 +47,8 @@ CREATE TABLE IF NOT EXISTS refresh_tokens (
   token_hash TEXT PRIMARY KEY,
   session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
   revoked INTEGER NOT NULL DEFAULT 0,
-  created_at TEXT NOT NULL
+  created_at TEXT NOT NULL,
+  revoked_at INTEGER
 );
 CREATE TABLE IF NOT EXISTS password_reset_codes (
   email TEXT PRIMARY KEY COLLATE NOCASE,
@@ -55,6 +56,11 @@ CREATE TABLE IF NOT EXISTS password_reset_codes (
   expires_at INTEGER NOT NULL,
   attempts INTEGER NOT NULL DEFAULT 0,
   verified INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS password_reset_failures (
+  email TEXT PRIMARY KEY COLLATE NOCASE,
+  window_started_at INTEGER NOT NULL,
+  failures INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS user_profiles (
   id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
@@ -168,6 +174,9 @@ CREATE TABLE IF NOT EXISTS checkout_sessions (
   completed INTEGER NOT NULL DEFAULT 0
 );
 )SQL");
+    // Databases made before a column existed get it added.
+    if (!db.queryOne("SELECT 1 FROM pragma_table_info('refresh_tokens') WHERE name = 'revoked_at'"))
+        db.executeScript("ALTER TABLE refresh_tokens ADD COLUMN revoked_at INTEGER");
 }
 
 } // namespace localcloud

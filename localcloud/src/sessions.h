@@ -24,7 +24,8 @@ struct Refreshed {
 };
 
 // Rotates a refresh token: the used token is revoked and the answer carries a new one of
-// the same session. Presenting a revoked token ends that session (reuse means a leak).
+// the same session. A token used again within the reuse interval answers the session's
+// token in use; used again later, it ends the session (reuse then means a leak).
 Refreshed refresh(Cloud &cloud, const std::string &refreshToken);
 
 enum class Scope { Global, Local, Others };

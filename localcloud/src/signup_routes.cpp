@@ -23,20 +23,24 @@ void authError(httplib::Response &res, int status, const char *code, const std::
 
 // Where the confirmation link sends the browser: the query's redirect_to (what the client
 // library sends), else the body's email_redirect_to.
-std::string requestedRedirect(const httplib::Request &req, const Json &body)
+std::string requestedRedirect(const httplib::Request &req, const RequestJson &body)
 {
     if (req.has_param("redirect_to"))
         return req.get_param_value("redirect_to");
     return http::stringField(body, "email_redirect_to").value_or(std::string());
 }
 
-// A fresh confirmation token for the user and the mail that carries its link.
-void sendConfirmationMail(Cloud &cloud, const std::string &userId, const std::string &email,
-                          const std::string &redirectTo)
+// A fresh confirmation token for the user; the one mailed before stops working.
+std::string issueConfirmationToken(Database &db, const std::string &userId)
 {
     const std::string token = crypto::randomHex(24);
-    cloud.db.execute("UPDATE users SET confirmation_token_hash = ?, confirmation_sent_at = ? WHERE id = ?",
-                     {crypto::sha256Hex(token), isoNow(), userId});
+    db.execute("UPDATE users SET confirmation_token_hash = ?, confirmation_sent_at = ? WHERE id = ?",
+               {crypto::sha256Hex(token), isoNow(), userId});
+    return token;
+}
+
+void mailConfirmation(Cloud &cloud, const std::string &email, const std::string &token, const std::string &redirectTo)
+{
     std::string link = cloud.baseUrl + "/auth/v1/verify?token=" + token + "&type=signup";
     if (!redirectTo.empty())
         link += "&redirect_to=" + http::urlEncode(redirectTo);
@@ -73,18 +77,28 @@ void signup(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
     }
     const std::string redirectTo = requestedRedirect(req, *body);
 
-    std::string userId;
-    if (const auto existing = users::findByEmail(cloud.db, email)) {
-        if (!existing->isNull("email_confirmed_at")) {
-            authError(res, 422, "user_already_exists", "User already registered");
-            return;
+    // The address is looked up and taken in one transaction: of two sign-ups at once, the
+    // second finds the first one's account.
+    const std::string passwordHash = crypto::hashPassword(*password);
+    std::string userId, token;
+    const bool registered = cloud.db.transaction([&] {
+        if (const auto existing = users::findByEmail(cloud.db, email)) {
+            if (!existing->isNull("email_confirmed_at"))
+                return true;
+            userId = existing->text("id");
+        } else {
+            userId = users::createEmailUser(cloud.db, email, passwordHash,
+                                            data != body->end() && data->is_object() ? *data : RequestJson::object(),
+                                            false);
         }
-        userId = existing->text("id");
-    } else {
-        userId = users::createEmailUser(cloud.db, email, *password,
-                                        data != body->end() && data->is_object() ? *data : Json::object(), false);
+        token = issueConfirmationToken(cloud.db, userId);
+        return false;
+    });
+    if (registered) {
+        authError(res, 422, "user_already_exists", "User already registered");
+        return;
     }
-    sendConfirmationMail(cloud, userId, email, redirectTo);
+    mailConfirmation(cloud, email, token, redirectTo);
     http::sendJson(res, 200, users::userJson(cloud.db, userId));
 }
 
@@ -105,7 +119,7 @@ void resend(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
     // Unknown and already confirmed addresses get the same answer, and no mail.
     const auto user = users::findByEmail(cloud.db, email);
     if (user && user->isNull("email_confirmed_at"))
-        sendConfirmationMail(cloud, user->text("id"), email, requestedRedirect(req, *body));
+        mailConfirmation(cloud, email, issueConfirmationToken(cloud.db, user->text("id")), requestedRedirect(req, *body));
     http::sendJson(res, 200, Json::object());
 }
 

@@ -1,11 +1,13 @@
 #include "storage_routes.h"
 
+#include "body_limits.h"
 #include "caller.h"
 #include "clock.h"
 #include "cloud.h"
 #include "crypto.h"
 #include "http.h"
 #include "object_files.h"
+#include "object_responses.h"
 #include "signed_urls.h"
 
 #include <algorithm>
@@ -17,7 +19,6 @@ namespace {
 using http::Service;
 
 constexpr const char *kAvatarBucket = "avatars";
-constexpr std::size_t kMaxAvatarBytes = 5 * 1024 * 1024;
 
 bool isAllowedImageType(const std::string &type)
 {
@@ -81,7 +82,7 @@ void upload(const httplib::Request &req, httplib::Response &res, Cloud &cloud, b
         storageError(res, 400, "InvalidRequest", "Empty object");
         return;
     }
-    if (bytes.size() > kMaxAvatarBytes) {
+    if (bytes.size() > kMaxImageBytes) {
         storageError(res, 413, "Payload too large", "The object exceeded the maximum allowed size");
         return;
     }
@@ -92,27 +93,41 @@ void upload(const httplib::Request &req, httplib::Response &res, Cloud &cloud, b
 
     const bool upsert = update || req.get_header_value("x-upsert") == "true";
     const std::string now = isoNow();
-    const std::string file = objectFilePath(cloud, bucket, name);
     const std::string id = crypto::uuidV4();
-    const bool stored = cloud.db.transaction([&] {
-        const bool exists = cloud.db.queryOne("SELECT 1 FROM storage_objects WHERE bucket = ? AND name = ?", {bucket, name})
-                                .has_value();
-        if (exists && !upsert)
-            return false;
-        writeObjectFile(file, bytes);
-        cloud.db.execute(
-            "INSERT INTO storage_objects (bucket, name, owner, content_type, cache_control, size, file, created_at,"
-            " updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(bucket, name) DO UPDATE SET"
-            " content_type = excluded.content_type, cache_control = excluded.cache_control, size = excluded.size,"
-            " updated_at = excluded.updated_at",
-            {bucket, name, caller.userId, contentType, normaliseCacheControl(cacheControl),
-             static_cast<long long>(bytes.size()), file, now, now});
-        return true;
-    });
+    // The new version is on disk before its row commits; a crash in between leaves only a
+    // file that no row names, which the next start removes.
+    const std::string file = newObjectVersionPath(cloud, bucket, name);
+    writeObjectFile(file, bytes);
+    std::optional<std::string> replaced;
+    bool stored = false;
+    try {
+        stored = cloud.db.transaction([&] {
+            const auto existing = cloud.db.queryOne("SELECT file FROM storage_objects WHERE bucket = ? AND name = ?",
+                                                    {bucket, name});
+            if (existing && !upsert)
+                return false;
+            if (existing)
+                replaced = existing->text("file");
+            cloud.db.execute(
+                "INSERT INTO storage_objects (bucket, name, owner, content_type, cache_control, size, file, created_at,"
+                " updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(bucket, name) DO UPDATE SET"
+                " content_type = excluded.content_type, cache_control = excluded.cache_control, size = excluded.size,"
+                " file = excluded.file, updated_at = excluded.updated_at",
+                {bucket, name, caller.userId, contentType, normaliseCacheControl(cacheControl),
+                 static_cast<long long>(bytes.size()), file, now, now});
+            return true;
+        });
+    } catch (...) {
+        removeObjectFile(file);
+        throw;
+    }
     if (!stored) {
+        removeObjectFile(file);
         storageError(res, 409, "Duplicate", "The resource already exists");
         return;
     }
+    if (replaced && *replaced != file)
+        removeObjectFile(*replaced);
     http::sendJson(res, 200, {{"Key", bucket + "/" + name}, {"Id", id}});
 }
 
@@ -123,15 +138,11 @@ void publicRead(const httplib::Request &req, httplib::Response &res, Cloud &clou
     const auto row = bucket == kAvatarBucket
         ? cloud.db.queryOne("SELECT * FROM storage_objects WHERE bucket = ? AND name = ?", {bucket, name})
         : std::nullopt;
-    const auto bytes = row ? readObjectFile(row->text("file")) : std::nullopt;
-    if (!bytes) {
+    if (!row || !sendObjectFile(req, res, row->text("file"), row->text("content_type"))) {
         storageError(res, 404, "not_found", "Object not found");
         return;
     }
-    // Status left unset: the server answers 206 itself when a range was asked for.
     res.set_header("Cache-Control", row->text("cache_control"));
-    res.set_header("Accept-Ranges", "bytes");
-    res.set_content(*bytes, row->text("content_type"));
 }
 
 // Recording audio behind an expiring signed address, with ranges and HEAD for players.
@@ -146,14 +157,11 @@ void signedRead(const httplib::Request &req, httplib::Response &res, Cloud &clou
     const std::string id = name.substr(0, name.rfind('.'));
     const auto recording = cloud.db.queryOne(
         "SELECT storage_file, content_type FROM cloud_recording_objects WHERE id = ? AND status = 'active'", {id});
-    const auto bytes = recording ? readObjectFile(recording->text("storage_file")) : std::nullopt;
-    if (!bytes) {
+    if (!recording || !sendObjectFile(req, res, recording->text("storage_file"), recording->text("content_type"))) {
         storageError(res, 404, "not_found", "Object not found");
         return;
     }
-    res.set_header("Accept-Ranges", "bytes");
     res.set_header("Cache-Control", "private, max-age=3600");
-    res.set_content(*bytes, recording->text("content_type"));
 }
 
 } // namespace

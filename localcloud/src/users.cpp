@@ -75,8 +75,8 @@ std::optional<Database::Row> findById(Database &db, const std::string &id)
     return db.queryOne("SELECT * FROM users WHERE id = ?", {id});
 }
 
-std::string createEmailUser(Database &db, const std::string &email, const std::string &password,
-                            const Json &extraMetadata, bool confirmed)
+std::string createEmailUser(Database &db, const std::string &email, const std::string &passwordHash,
+                            const RequestJson &extraMetadata, bool confirmed)
 {
     const std::string id = crypto::uuidV4();
     const std::string address = normaliseEmail(email);
@@ -95,7 +95,7 @@ std::string createEmailUser(Database &db, const std::string &email, const std::s
     db.transaction([&] {
         db.execute("INSERT INTO users (id, email, password_hash, app_metadata, user_metadata, created_at, updated_at,"
                    " email_confirmed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {id, address, crypto::hashPassword(password), appMetadata.dump(), userMetadata.dump(), now, now,
+                   {id, address, passwordHash, appMetadata.dump(), userMetadata.dump(), now, now,
                     confirmed ? Database::Param(now) : Database::Param(nullptr)});
         db.execute("INSERT INTO identities (id, user_id, provider, provider_id, identity_data, created_at, updated_at)"
                    " VALUES (?, ?, 'email', ?, ?, ?, ?)",
@@ -171,7 +171,7 @@ Json userJson(Database &db, const std::string &userId)
     };
 }
 
-void mergeUserMetadata(Database &db, const std::string &userId, const Json &data)
+void mergeUserMetadata(Database &db, const std::string &userId, const RequestJson &data)
 {
     db.transaction([&] {
         const auto row = findById(db, userId);

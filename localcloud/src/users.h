@@ -15,9 +15,10 @@ bool isValidEmail(const std::string &email);
 std::optional<Database::Row> findByEmail(Database &db, const std::string &email);
 std::optional<Database::Row> findById(Database &db, const std::string &id);
 
-// Creates a user with an e-mail identity; answers its id.
-std::string createEmailUser(Database &db, const std::string &email, const std::string &password,
-                            const Json &extraMetadata, bool confirmed);
+// Creates a user with an e-mail identity; answers its id. The password comes hashed
+// (crypto::hashPassword), so that the slow hash runs outside any transaction.
+std::string createEmailUser(Database &db, const std::string &email, const std::string &passwordHash,
+                            const RequestJson &extraMetadata, bool confirmed);
 
 // Links a provider identity (apple, google) to the user when it has none yet.
 void linkProviderIdentity(Database &db, const std::string &userId, const std::string &provider);
@@ -26,7 +27,7 @@ void linkProviderIdentity(Database &db, const std::string &userId, const std::st
 Json userJson(Database &db, const std::string &userId);
 
 // Merges `data` into user_metadata: keys are set, a null value removes its key.
-void mergeUserMetadata(Database &db, const std::string &userId, const Json &data);
+void mergeUserMetadata(Database &db, const std::string &userId, const RequestJson &data);
 
 void setPassword(Database &db, const std::string &userId, const std::string &password);
 

@@ -65,8 +65,11 @@ private slots:
         window.resize(1450, 1400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The gate's check fails at once (nothing listens on the compiled-in address).
+        // The sign-in page is made while the gate's check runs and shown once it ends (within
+        // its 5 s limit, whatever listens on the compiled-in address).
         QTRY_VERIFY_WITH_TIMEOUT(findItem(window.contentItem(), QStringLiteral("emailField")), 10000);
+        QQuickItem *field = findItem(window.contentItem(), QStringLiteral("emailField"));
+        QTRY_VERIFY_WITH_TIMEOUT(field->isVisible(), 10000);
     }
 
     void cleanupTestCase()

@@ -79,6 +79,12 @@ class TestReleaseGateViews : public QObject {
         QCOMPARE(cloud->control(QStringLiteral("release-gate"), answer).status, 200);
     }
 
+    QQuickItem *shownItem(const char *objectName) const
+    {
+        auto *item = screen->findChild<QQuickItem *>(QString::fromLatin1(objectName));
+        return item && item->isVisible() ? item : nullptr;
+    }
+
     QObject *shownPopup(const char *objectName) const
     {
         QObject *popup = screen->findChild<QObject *>(QString::fromLatin1(objectName));
@@ -127,10 +133,15 @@ private slots:
                  200);
         QVERIFY(createScreen());
         QVERIFY(!state()->gateChecked());
-        QVERIFY(!screen->findChild<QQuickItem *>(QStringLiteral("signInStandIn")));
+        // The sign-in page may be made while the check runs, but is not shown.
+        QVERIFY(!shownItem("signInStandIn"));
         saveScreenshot(QStringLiteral("release-gate-waiting.png"));
+        // It is made ahead of time, hidden, so that it can appear on the frame the answer arrives.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->findChild<QQuickItem *>(QStringLiteral("signInStandIn")), 1000);
+        QVERIFY(!state()->gateChecked());
+        QVERIFY(!shownItem("signInStandIn"));
         QTRY_VERIFY_WITH_TIMEOUT(state()->gateChecked(), 5000);
-        QTRY_VERIFY(screen->findChild<QQuickItem *>(QStringLiteral("signInStandIn")));
+        QTRY_VERIFY(shownItem("signInStandIn"));
     }
 
     void blockedVersionShowsOnlyTheUpdateRequiredPage()
@@ -139,7 +150,8 @@ private slots:
         QVERIFY(createScreen());
         QTRY_VERIFY_WITH_TIMEOUT(state()->gateChecked(), 5000);
         QTRY_VERIFY(screen->findChild<QQuickItem *>(QStringLiteral("updateCard")));
-        QVERIFY(!screen->findChild<QQuickItem *>(QStringLiteral("signInStandIn")));
+        // A sign-in page made while the check ran is gone with it.
+        QTRY_VERIFY(!screen->findChild<QQuickItem *>(QStringLiteral("signInStandIn")));
         QCOMPARE(textOf(screen, "updateMessage"),
                  QStringLiteral("현재 버전(1.0.3)은 더 이상 사용할 수 없습니다.\n최신 버전 1.1.0을(를) 받아 다시 실행해주세요."));
         QCOMPARE(textOf(screen, "downloadAddress"), QStringLiteral("https://corvanta.test/download/linux"));
@@ -157,11 +169,20 @@ private slots:
         setGate(kNoticeAnswer);
         QVERIFY(createScreen());
         QTRY_VERIFY_WITH_TIMEOUT(shownPopup("noticeDialog"), 5000);
-        QVERIFY(screen->findChild<QQuickItem *>(QStringLiteral("signInStandIn")));
+        QVERIFY(shownItem("signInStandIn"));
         QObject *dialog = shownPopup("noticeDialog");
         QCOMPARE(textOf(dialog, "dialogTitle"), QStringLiteral("서비스 점검 안내"));
         QVERIFY(!shownPopup("updateAvailableDialog"));
         saveScreenshot(QStringLiteral("release-gate-notice-dialog.png"));
+
+        // "확인" closes it, and no other dialog follows: one per launch, though a newer version exists.
+        auto *confirm = dialog->findChild<QQuickItem *>(QStringLiteral("confirmButton"));
+        QVERIFY(confirm);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        QTRY_VERIFY(!shownPopup("noticeDialog"));
+        QTest::qWait(200);
+        QVERIFY(!shownPopup("updateAvailableDialog"));
     }
 
     void updateOfferDownloadsAndCloses()
@@ -182,6 +203,9 @@ private slots:
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_VERIFY(!shownPopup("updateAvailableDialog"));
         QTRY_COMPARE(opener.calls(), (QStringList{"1", "https://corvanta.test/download/linux"}));
+        // The opener has written its call; let its process report the end, so that the download
+        // finishes before the suite does.
+        QTest::qWait(500);
     }
 };
 

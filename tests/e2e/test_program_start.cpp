@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,31 @@ private slots:
         QVERIFY2(qAbs(corner.red() - page.red()) <= 8 && qAbs(corner.green() - page.green()) <= 8
                      && qAbs(corner.blue() - page.blue()) <= 8,
                  qPrintable(corner.name()));
+    }
+
+    // Once start-up has settled on the sign-in page nothing is drawn again while nothing
+    // changes: no animation left running, no caret blinking.
+    void drawsNothingMoreOnceTheSignInPageIsIdle()
+    {
+        ProgramRunner runner;
+        runner.environment().insert(QStringLiteral("CORVANTA_FRAME_MARK"), QStringLiteral("loginCanvas"));
+        runner.environment().insert(QStringLiteral("CORVANTA_FRAME_LOG"), QStringLiteral("1"));
+        runner.environment().insert(QStringLiteral("CORVANTA_QUIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+        runner.environment().insert(QStringLiteral("CORVANTA_QUIT_DELAY_MS"), QStringLiteral("3500"));
+        QString output;
+        QCOMPARE(runner.runToExit({}, 30000, &output), 0);
+
+        const auto mark = QRegularExpression(QStringLiteral(R"(frame-mark name=loginCanvas monotonic_ns=(\d+))")).match(output);
+        QVERIFY2(mark.hasMatch(), qPrintable(output));
+        const qint64 settled = mark.captured(1).toLongLong() + 1500 * 1000 * 1000LL;
+        QStringList late;
+        auto frames = QRegularExpression(QStringLiteral(R"(frame-swapped monotonic_ns=(\d+))")).globalMatch(output);
+        while (frames.hasNext()) {
+            const auto frame = frames.next();
+            if (frame.captured(1).toLongLong() > settled)
+                late.append(frame.captured(0));
+        }
+        QVERIFY2(late.isEmpty(), qPrintable(late.join(QLatin1Char('\n'))));
     }
 
     void missingOrBrokenApplicationLibraryIsAClearError_data()

@@ -1,6 +1,8 @@
 // Sign-up with mailed confirmation, password reset codes, browser sign-in, account
 // deletion, the profile row and picture storage.
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -170,21 +172,94 @@ private slots:
         JCOMPARE(resetCall({{"action", "verify"}, {"email", email}, {"code", code}})["success"], false);
     }
 
-    void passwordResetAttemptsAreBounded()
+    void wrongResetCodesEndTheCode()
     {
         const std::string email = "bounded@corvanta.test";
         confirmedAccount(email, "bounded-pass1!");
-        resetCall({{"action", "request"}, {"email", email}});
-        const std::string code = lastMail(email)["code"];
+        const std::string code = requestResetCode(email);
         const std::string wrong = code == "999999" ? "888888" : "999999";
-        for (int i = 0; i < 5; ++i)
-            JCOMPARE(resetCall({{"action", "verify"}, {"email", email}, {"code", wrong}})["success"], false);
-        const Json locked = resetCall({{"action", "verify"}, {"email", email}, {"code", code}});
-        JCOMPARE(locked["success"], false);
-        QVERIFY(locked["message"].get<std::string>().find("횟수") != std::string::npos);
-        // A new code starts over.
-        resetCall({{"action", "request"}, {"email", email}});
-        JCOMPARE(resetCall({{"action", "verify"}, {"email", email}, {"code", lastMail(email)["code"]}})["success"], true);
+        for (int i = 0; i < 4; ++i)
+            JCOMPARE(verifyCode(email, wrong)["message"], "인증번호가 올바르지 않습니다.");
+        JCOMPARE(verifyCode(email, wrong)["message"], "인증 시도 횟수를 초과했습니다. 인증번호를 다시 요청해주세요.");
+        // The right code no longer opens anything; a new one does.
+        JCOMPARE(verifyCode(email, code)["success"], false);
+        JCOMPARE(verifyCode(email, requestResetCode(email))["success"], true);
+    }
+
+    void wrongResetCodesAreCountedPerAccountAcrossNewCodes()
+    {
+        const std::string email = "guessed@corvanta.test";
+        confirmedAccount(email, "guessed-pass1!");
+        for (int round = 0; round < 2; ++round) {
+            const std::string code = requestResetCode(email);
+            const std::string wrong = code == "999999" ? "888888" : "999999";
+            for (int i = 0; i < 5; ++i)
+                JCOMPARE(verifyCode(email, wrong)["success"], false);
+        }
+        // A fresh code does not reopen guessing on the account.
+        const std::string code = requestResetCode(email);
+        const Json locked = verifyCode(email, code);
+        JCOMPARE(locked, Json({{"success", false}, {"message", "인증 시도 횟수를 초과했습니다. 잠시 후 다시 시도해주세요."}}));
+        JCOMPARE(resetCall({{"action", "reset"}, {"email", email}, {"code", code}, {"password", "guessed-pass2!"}})["success"],
+                 false);
+        QCOMPARE(passwordGrant(cloud, email, "guessed-pass1!").status, 200);
+        // Other accounts are not affected.
+        JCOMPARE(verifyCode("demo@corvanta.test", requestResetCode("demo@corvanta.test"))["success"], true);
+    }
+
+    void anExpiredResetCodeIsRefused()
+    {
+        const std::string email = "late@corvanta.test";
+        confirmedAccount(email, "late-pass1!");
+        const std::string code = requestResetCode(email);
+        ageResetCodes();
+        JCOMPARE(verifyCode(email, code), Json({{"success", false}, {"message", "인증번호가 만료되었습니다. 다시 요청해주세요."}}));
+        JCOMPARE(resetCall({{"action", "reset"}, {"email", email}, {"code", code}, {"password", "late-pass2!"}})["success"],
+                 false);
+        QCOMPARE(passwordGrant(cloud, email, "late-pass1!").status, 200);
+    }
+
+    void aResetCodeChangesThePasswordOnce()
+    {
+        const std::string email = "once@corvanta.test";
+        confirmedAccount(email, "once-pass1!");
+        const std::string code = requestResetCode(email);
+        JCOMPARE(resetCall({{"action", "reset"}, {"email", email}, {"code", code}, {"password", "once-pass2!"}})["success"],
+                 true);
+        const Json again = resetCall({{"action", "reset"}, {"email", email}, {"code", code}, {"password", "once-pass3!"}});
+        JCOMPARE(again, Json({{"success", false}, {"message", "인증번호를 먼저 요청해주세요."}}));
+        QCOMPARE(passwordGrant(cloud, email, "once-pass2!").status, 200);
+        QCOMPARE(passwordGrant(cloud, email, "once-pass3!").status, 400);
+    }
+
+    // The rule the reset dialog checks: eight or more, a digit and a special character; no letter.
+    void newPasswordRule_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("digits and specials only") << "12345678!!" << true;
+        QTest::newRow("letters, digit, special") << "abcdefg1?" << true;
+        QTest::newRow("a dash counts as special") << "N3w-secret" << true;
+        QTest::newRow("seven long") << "abc12!?" << false;
+        QTest::newRow("no digit") << "abcdefgh!" << false;
+        QTest::newRow("no special") << "abcdefg12" << false;
+        QTest::newRow("a blank is not special") << "abcdef 12" << false;
+    }
+
+    void newPasswordRule()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        const std::string email = "rule@corvanta.test";
+        if (passwordGrant(cloud, email, "rule-pass1!").status != 200)
+            confirmedAccount(email, "rule-pass1!");
+        const std::string code = requestResetCode(email);
+        const Json answer = resetCall({{"action", "reset"}, {"email", email}, {"code", code}, {"password", password.toStdString()}});
+        JCOMPARE(answer["success"], accepted);
+        if (accepted)
+            resetCall({{"action", "reset"}, {"email", email}, {"code", requestResetCode(email)}, {"password", "rule-pass1!"}});
+        else
+            JCOMPARE(answer["message"], "비밀번호는 8자 이상, 숫자, 특수문자를 포함해야 합니다.");
     }
 
     void passwordResetRefusals_data()
@@ -414,6 +489,29 @@ private:
     Json resetCall(const Json &body)
     {
         return bodyJson(function(cloud, "password-reset-code", body));
+    }
+
+    std::string requestResetCode(const std::string &email)
+    {
+        if (resetCall({{"action", "request"}, {"email", email}})["success"] != true)
+            qFatal("no reset code for %s", email.c_str());
+        return lastMail(email)["code"];
+    }
+
+    Json verifyCode(const std::string &email, const std::string &code)
+    {
+        return resetCall({{"action", "verify"}, {"email", email}, {"code", code}});
+    }
+
+    // Moves every reset code's expiry into the past, as if its ten minutes had gone by.
+    void ageResetCodes()
+    {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open((cloud.dataDir() + "/cloud.sqlite3").toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        const int rc = sqlite3_exec(db, "UPDATE password_reset_codes SET expires_at = 0", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
     }
 
     static QByteArray requestIdOf(const QByteArray &page)

@@ -56,8 +56,8 @@ private slots:
                                       << QByteArray("[1,2]") << auth;
         QTest::newRow("token, binary") << QByteArray("POST") << "/auth/v1/token?grant_type=refresh_token"
                                        << QByteArray("\xff\xfe\x00{", 4) << auth;
-        QTest::newRow("token, nested a million deep") << QByteArray("POST") << "/auth/v1/token?grant_type=password"
-                                                      << QByteArray(1000000, '[') << auth;
+        QTest::newRow("token, nested fifty thousand deep") << QByteArray("POST") << "/auth/v1/token?grant_type=password"
+                                                           << QByteArray(50000, '[') << auth;
         QTest::newRow("rpc, text") << QByteArray("POST") << "/rest/v1/rpc/get_app_release_gate"
                                    << QByteArray("p_platform=macos") << rest;
         QTest::newRow("rpc, number") << QByteArray("POST") << "/rest/v1/rpc/get_app_release_gate"
@@ -142,30 +142,48 @@ private slots:
                  Json({{"code", 400}, {"error_code", errorCode.toStdString()}, {"msg", message.toStdString()}}));
     }
 
-    void refreshTokensRotateAndAreSingleUse()
+    void refreshTokensRotateAndTheirReuseEndsTheSessionAfterAnInterval()
     {
         const Json first = demoSession(cloud);
         const std::string r1 = first["refresh_token"];
-        auto refresh = [&](const std::string &token) {
-            return cloud.request("POST", "/auth/v1/token?grant_type=refresh_token", dump({{"refresh_token", token}}),
-                                 clientHeaders(cloud));
-        };
         const auto second = refresh(r1);
         QCOMPARE(second.status, 200);
         const Json rotated = bodyJson(second);
         const std::string r2 = rotated["refresh_token"];
         QVERIFY(r2 != r1);
         JCOMPARE(rotated["user"]["id"], first["user"]["id"]);
+        JCOMPARE(claimsOf(tokenOf(rotated))["session_id"], claimsOf(tokenOf(first))["session_id"]);
 
+        // Soon after, a reuse (two refreshes at once, a lost answer) goes on with the session's
+        // token in use, following later rotations.
+        const Json again = bodyJson(refresh(r1));
+        JCOMPARE(again["refresh_token"], r2);
+        JCOMPARE(claimsOf(tokenOf(again))["session_id"], claimsOf(tokenOf(first))["session_id"]);
+        const std::string r3 = bodyJson(refresh(r2))["refresh_token"];
+        JCOMPARE(bodyJson(refresh(r1))["refresh_token"], r3);
+
+        // After the interval, a reuse means the token leaked: the whole session ends, its
+        // newest token included.
+        QTest::qWait(kReuseIntervalSeconds * 1000 + 300);
         const auto reused = refresh(r1);
         QCOMPARE(reused.status, 400);
         JCOMPARE(bodyJson(reused)["error_code"], "refresh_token_already_used");
-        // Reuse means the token leaked: the whole session ends, its newest token included.
-        JCOMPARE(bodyJson(refresh(r2))["error_code"], "refresh_token_already_used");
+        JCOMPARE(bodyJson(refresh(r3))["error_code"], "refresh_token_already_used");
+        QCOMPARE(cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, tokenOf(again))).status, 403);
 
         const auto unknown = refresh("not-a-token");
         QCOMPARE(unknown.status, 400);
         JCOMPARE(bodyJson(unknown)["error_code"], "refresh_token_not_found");
+    }
+
+    void reuseAfterSignOutDoesNotReopenTheSession()
+    {
+        const Json session = demoSession(cloud);
+        const std::string used = session["refresh_token"];
+        const Json rotated = bodyJson(refresh(used));
+        QCOMPARE(cloud.request("POST", "/auth/v1/logout?scope=local", {}, clientHeaders(cloud, tokenOf(rotated))).status,
+                 204);
+        JCOMPARE(bodyJson(refresh(used))["error_code"], "refresh_token_already_used");
     }
 
     void badTokensAreRefused_data()
@@ -294,7 +312,15 @@ private slots:
     }
 
 private:
-    LocalCloudProcess cloud;
+    static constexpr int kReuseIntervalSeconds = 2;
+
+    LocalCloudProcess::Reply refresh(const std::string &token)
+    {
+        return cloud.request("POST", "/auth/v1/token?grant_type=refresh_token", dump({{"refresh_token", token}}),
+                             clientHeaders(cloud));
+    }
+
+    LocalCloudProcess cloud{{"--refresh-token-reuse-interval", QString::number(kReuseIntervalSeconds)}};
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudAuth)

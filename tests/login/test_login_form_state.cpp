@@ -345,6 +345,25 @@ private slots:
         QVERIFY(!state->busy());
     }
 
+    // A form made ahead of time, while the release gate still waits, starts once it is shown,
+    // and only once.
+    void formMadeHiddenStartsWhenFirstShown()
+    {
+        state->classBegin();
+        state->setShown(false);
+        state->componentComplete();
+        QTest::qWait(20);
+        QVERIFY(!backend->onError);
+        QCOMPARE(backend->finishedRequests, 0);
+        state->setShown(true);
+        QVERIFY(backend->onError && backend->onSignedIn);
+        QTRY_COMPARE(backend->finishedRequests, 1);
+        state->setShown(false);
+        state->setShown(true);
+        QTest::qWait(20);
+        QCOMPARE(backend->finishedRequests, 1);
+    }
+
     void callbacksFromTheServiceReachTheForm_data()
     {
         QTest::addColumn<QString>("error");

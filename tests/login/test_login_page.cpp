@@ -1,5 +1,8 @@
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -11,6 +14,7 @@
 
 #include <memory>
 
+#include "apple_mark_painter.h"
 #include "backend_service.h"
 #include "core/desktop_app.h"
 #include "fake_host.h"
@@ -121,9 +125,43 @@ private slots:
         saveScreenshot(file);
     }
 
-    void emailFieldHasFocusWhenThePageOpens()
+    // The form opens idle, as drawn: no field focused, so no caret blinks.
+    void formOpensWithNoFieldFocused()
     {
+        QVERIFY(!find("emailField")->hasActiveFocus());
+        QVERIFY(!find("passwordField")->hasActiveFocus());
+    }
+
+    void idleFormDrawsNoFrames()
+    {
+        QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
+        QTest::qWait(2000);
+        QCOMPARE(frames.count(), 0);
+    }
+
+    void firstTabFocusesTheEmailField()
+    {
+        QTest::keyClick(window.get(), Qt::Key_Tab);
         QTRY_VERIFY(find("emailField")->hasActiveFocus());
+    }
+
+    void clickFocusesTheField_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("password") << "passwordField" << "emailField";
+        QTest::newRow("e-mail") << "emailField" << "passwordField";
+    }
+
+    void clickFocusesTheField()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, other);
+        find(qPrintable(other))->forceActiveFocus();
+        QQuickItem *field = find(qPrintable(clicked));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
+        QTRY_VERIFY(field->hasActiveFocus());
     }
 
     void tabMovesThroughFieldsAndButtons()
@@ -222,6 +260,47 @@ private slots:
         for (const auto &arc : GoogleMarkPainter::arcs)
             covered += arc.sweepDegrees;
         QCOMPARE(covered, 342.0);
+    }
+
+    // The Apple mark is drawn from the outline of the icon font's Apple glyph, as the font
+    // would draw it: the same shape in the same place of its em box.
+    void appleMarkIsTheIconFontsAppleGlyph()
+    {
+        const int size = 96;
+        auto blank = [size] {
+            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        QImage fromFont = blank();
+        {
+            QFont font(QStringLiteral("Material Icons"));
+            font.setPixelSize(size);
+            QCOMPARE(QFontInfo(font).family(), QStringLiteral("Material Icons"));
+            QPainter painter(&fromFont);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(0, QFontMetricsF(font).ascent()), QString(QChar(0xEA80)));
+        }
+        QImage fromOutline = blank();
+        {
+            QPainter painter(&fromOutline);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(size, size);
+            painter.fillPath(AppleMarkPainter::outline(), Qt::black);
+        }
+        int inked = 0;
+        int different = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const int a = qAlpha(fromFont.pixel(x, y));
+                const int b = qAlpha(fromOutline.pixel(x, y));
+                inked += a > 127;
+                different += std::abs(a - b) > 127;
+            }
+        }
+        QVERIFY(inked > size * size / 5);
+        QVERIFY2(different * 50 < inked, qPrintable(QStringLiteral("%1 of %2").arg(different).arg(inked)));
     }
 
     void brandLogoImageIsSquare()

@@ -3,9 +3,16 @@
 // Small helpers shared by the local cloud's suites.
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QMessageAuthenticationCode>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -115,6 +122,87 @@ inline std::vector<std::string> keysOf(const Json &object)
     for (const auto &item : object.items())
         keys.push_back(item.key());
     return keys;
+}
+
+struct PendingRequest {
+    QByteArray method;
+    QString path;
+    QByteArray body;
+    Headers headers;
+};
+
+// Sends every request at once, each on a connection of its own, and answers the replies in
+// the same order (status 0 for one that got no answer in time).
+inline std::vector<LocalCloudProcess::Reply> sendAtOnce(const LocalCloudProcess &cloud,
+                                                        const std::vector<PendingRequest> &requests,
+                                                        int timeoutMs = 30000)
+{
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    std::vector<QNetworkReply *> replies;
+    QEventLoop loop;
+    int open = static_cast<int>(requests.size());
+    for (const auto &request : requests) {
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        QNetworkRequest sent(QUrl(cloud.baseUrl() + request.path));
+        for (const auto &[name, value] : request.headers)
+            sent.setRawHeader(name, value);
+        QNetworkReply *reply = managers.back()->sendCustomRequest(sent, request.method, request.body);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+            if (--open == 0)
+                loop.quit();
+        });
+        replies.push_back(reply);
+    }
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (open > 0)
+        loop.exec();
+    std::vector<LocalCloudProcess::Reply> answers;
+    for (QNetworkReply *reply : replies) {
+        LocalCloudProcess::Reply answer;
+        if (reply->isFinished()) {
+            answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            answer.body = reply->readAll();
+        }
+        answers.push_back(answer);
+        reply->abort();
+        delete reply;
+    }
+    return answers;
+}
+
+// An answer read off the wire: the status line's code, the header block and what followed it.
+struct RawAnswer {
+    int status = 0;   // 0 when nothing came
+    QByteArray headers;
+    QByteArray body;
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const QByteArray &line : headers.split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return line.mid(colon + 1).trimmed();
+        }
+        return {};
+    }
+};
+
+inline RawAnswer readRawAnswer(const QByteArray &bytes)
+{
+    RawAnswer answer;
+    const int end = bytes.indexOf("\r\n\r\n");
+    if (!bytes.startsWith("HTTP/1.1 ") || end < 0)
+        return answer;
+    answer.status = bytes.mid(9, 3).toInt();
+    answer.headers = bytes.left(end);
+    answer.body = bytes.mid(end + 4);
+    return answer;
+}
+
+// The claims of a token issued by the cloud (its signature unchecked).
+inline Json claimsOf(const QByteArray &token)
+{
+    const QByteArray payload = token.split('.').value(1);
+    return Json::parse(QByteArray::fromBase64(payload, QByteArray::Base64UrlEncoding).toStdString(), nullptr, false);
 }
 
 // QCOMPARE cannot take JSON values (its overloads trip over them); compare their text.

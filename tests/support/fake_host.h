@@ -59,6 +59,15 @@ public:
                     return result.success();
                 result.success(engine::Value(supportFolder.toStdString()));
             });
+        // No URL is ever queued here; answering keeps the sign-in page's first call from
+        // waiting past the test's end.
+        hostChannel(QStringLiteral("corvanta.ai/auth_callback"))
+            .setMethodCallHandler([this](const engine::MethodCall &call, const engine::MethodResult &result) {
+                ++calls_;
+                if (call.method != "takePendingAuthCallbackUrls")
+                    return result.notImplemented();
+                result.success(engine::ValueList{});
+            });
         hostChannel(QStringLiteral("corvanta.ai/auth_session"))
             .setMethodCallHandler([this](const engine::MethodCall &call, const engine::MethodResult &result) {
                 handleAuthSession(call, result);

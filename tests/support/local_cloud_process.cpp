@@ -2,9 +2,11 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,13 +18,19 @@ QByteArray LocalCloudProcess::Reply::header(const QByteArray &name) const
     return {};
 }
 
-LocalCloudProcess::LocalCloudProcess(QStringList extraArguments) : extraArguments_(std::move(extraArguments))
+LocalCloudProcess::LocalCloudProcess(QStringList extraArguments, bool control)
+    : extraArguments_(std::move(extraArguments)), control_(control)
 {
     QObject::connect(&process_, &QProcess::readyReadStandardError,
                      [this] { stderr_ += process_.readAllStandardError(); });
 }
 
 LocalCloudProcess::~LocalCloudProcess()
+{
+    stop();
+}
+
+void LocalCloudProcess::stop()
 {
     if (process_.state() == QProcess::NotRunning)
         return;
@@ -31,6 +39,11 @@ LocalCloudProcess::~LocalCloudProcess()
         process_.kill();
         process_.waitForFinished(2000);
     }
+}
+
+quint16 LocalCloudProcess::port() const
+{
+    return static_cast<quint16>(QUrl(baseUrl_).port());
 }
 
 QString LocalCloudProcess::anonKey() const
@@ -49,8 +62,9 @@ bool LocalCloudProcess::start(int timeoutMs)
         error_ = QStringLiteral("cannot create a temporary data folder");
         return false;
     }
-    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control"),
-                          QStringLiteral("--data-dir"), dataDir_.path()};
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"), dataDir_.path()};
+    if (control_)
+        arguments += QStringLiteral("--control");
     arguments += extraArguments_;
     process_.start(QString::fromLocal8Bit(buildDir) + QStringLiteral("/bin/corvanta-localcloud"), arguments);
     if (!process_.waitForStarted(timeoutMs)) {
@@ -111,6 +125,22 @@ LocalCloudProcess::Reply LocalCloudProcess::request(const QByteArray &method, co
     }
     delete reply;
     return result;
+}
+
+QByteArray LocalCloudProcess::raw(const QByteArray &bytes, int timeoutMs) const
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port());
+    if (!socket.waitForConnected(timeoutMs))
+        return {};
+    socket.write(bytes);
+    QByteArray answer;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState) {
+        if (socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            answer += socket.readAll();
+    }
+    return answer + socket.readAll();
 }
 
 LocalCloudProcess::Reply LocalCloudProcess::control(const QString &name, const QByteArray &json) const

@@ -1,0 +1,112 @@
+// Requests that arrive at the same moment: refreshes of one session, sign-ups of one address,
+// guesses of one reset code.
+
+#include <set>
+
+#include "cloud_test_util.h"
+
+class TestLocalCloudConcurrency : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+    }
+
+    // The app's workspace starts several loads at once; when the access token has expired,
+    // each may refresh with the same token.
+    void fiftyRefreshPairsAtOnceKeepEverySession()
+    {
+        constexpr int kSessions = 50;
+        const PendingRequest signIn{"POST", "/auth/v1/token?grant_type=password",
+                                    dump({{"email", "demo@corvanta.test"}, {"password", "corvanta-demo"}}),
+                                    clientHeaders(cloud)};
+        std::vector<Json> sessions;
+        for (const auto &reply : sendAtOnce(cloud, std::vector<PendingRequest>(kSessions, signIn))) {
+            QCOMPARE(reply.status, 200);
+            sessions.push_back(bodyJson(reply));
+        }
+
+        std::vector<PendingRequest> refreshes;
+        for (const Json &session : sessions)
+            for (int twice = 0; twice < 2; ++twice)
+                refreshes.push_back({"POST", "/auth/v1/token?grant_type=refresh_token",
+                                     dump({{"refresh_token", session["refresh_token"]}}), clientHeaders(cloud)});
+        const auto refreshed = sendAtOnce(cloud, refreshes);
+
+        for (int i = 0; i < kSessions; ++i) {
+            const auto &first = refreshed[2 * i], &second = refreshed[2 * i + 1];
+            QVERIFY2(first.status == 200 && second.status == 200,
+                     (first.status == 200 ? second.body : first.body).constData());
+            const Json a = bodyJson(first), b = bodyJson(second);
+            JCOMPARE(a["refresh_token"], b["refresh_token"]);
+            const Json sessionId = claimsOf(tokenOf(sessions[i]))["session_id"];
+            JCOMPARE(claimsOf(tokenOf(a))["session_id"], sessionId);
+            JCOMPARE(claimsOf(tokenOf(b))["session_id"], sessionId);
+            // The session lives on: both answers' access tokens work, and its token refreshes again.
+            QCOMPARE(cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, tokenOf(a))).status, 200);
+            QCOMPARE(cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, tokenOf(b))).status, 200);
+            QCOMPARE(cloud.request("POST", "/auth/v1/token?grant_type=refresh_token",
+                                   dump({{"refresh_token", a["refresh_token"]}}), clientHeaders(cloud))
+                         .status,
+                     200);
+        }
+    }
+
+    void signUpsOfOneAddressAtOnceMakeOneAccount()
+    {
+        constexpr int kSignUps = 12;
+        std::vector<PendingRequest> signUps;
+        for (int i = 0; i < kSignUps; ++i)
+            signUps.push_back({"POST", "/auth/v1/signup",
+                               dump({{"email", "twice@corvanta.test"}, {"password", "twice-pass" + std::to_string(i) + "!"}}),
+                               clientHeaders(cloud)});
+        std::set<std::string> userIds;
+        for (const auto &reply : sendAtOnce(cloud, signUps)) {
+            // An address not yet confirmed answers every sign-up with its account (and a new mail).
+            QVERIFY2(reply.status == 200, reply.body.constData());
+            userIds.insert(bodyJson(reply)["id"].get<std::string>());
+        }
+        QCOMPARE(userIds.size(), 1u);
+
+        // Once confirmed, every further sign-up is refused as registered.
+        const Json mails = Json::parse(cloud.outboxFor("twice@corvanta.test").toStdString());
+        const std::string link = mails.back()["link"];
+        cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())));
+        for (const auto &reply : sendAtOnce(cloud, signUps)) {
+            QCOMPARE(reply.status, 422);
+            JCOMPARE(bodyJson(reply)["error_code"], "user_already_exists");
+        }
+    }
+
+    void resetCodeGuessesAtOnceAreAllCounted()
+    {
+        const std::string email = "demo@corvanta.test";
+        QCOMPARE(function(cloud, "password-reset-code", {{"action", "request"}, {"email", email}}).status, 200);
+        const std::string code = Json::parse(cloud.outboxFor(QString::fromStdString(email)).toStdString()).back()["code"];
+        std::vector<PendingRequest> guesses;
+        for (int i = 0; i < 30; ++i) {
+            const std::string guess = std::to_string(100000 + i) == code ? "999999" : std::to_string(100000 + i);
+            guesses.push_back({"POST", "/functions/v1/password-reset-code",
+                               dump({{"action", "verify"}, {"email", email}, {"code", guess}}), clientHeaders(cloud)});
+        }
+        int compared = 0;
+        for (const auto &reply : sendAtOnce(cloud, guesses)) {
+            QCOMPARE(reply.status, 200);
+            JCOMPARE(bodyJson(reply)["success"], false);
+            if (bodyJson(reply)["message"] == "인증번호가 올바르지 않습니다.")
+                ++compared;
+        }
+        // Four wrong tries are answered as such; the fifth ends the code.
+        QCOMPARE(compared, 4);
+        const Json late = bodyJson(function(cloud, "password-reset-code", {{"action", "verify"}, {"email", email}, {"code", code}}));
+        JCOMPARE(late["success"], false);
+    }
+
+private:
+    LocalCloudProcess cloud{{"--seed-demo", "none"}};
+};
+
+QTEST_GUILESS_MAIN(TestLocalCloudConcurrency)
+#include "test_localcloud_concurrency.moc"
