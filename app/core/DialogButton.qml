@@ -7,6 +7,7 @@ import Corvanta.App
 Button {
     id: button
     property bool filled: true
+    property real cornerRadius: height / 2
     readonly property color contentColor: filled ? Theme.textOnInk : Theme.primary
 
     implicitHeight: Theme.dialogButtonHeight
@@ -17,7 +18,7 @@ Button {
     font.weight: Theme.weightMedium
 
     background: Rectangle {
-        radius: height / 2
+        radius: button.cornerRadius
         color: button.filled ? Theme.ink : "transparent"
         StateLayer { control: button; tint: button.contentColor }
     }

@@ -15,6 +15,8 @@ ModalCard {
     property bool textButton: false
     property bool destroyOnClose: false
     property string confirmLabel: "확인"
+    // The confirming button's corner radius; a pill when negative.
+    property real confirmRadius: -1
     // A text button that only closes the dialog; none when empty.
     property string cancelLabel: ""
 
@@ -76,6 +78,7 @@ ModalCard {
             DialogButton {
                 objectName: "messageDialogConfirm"
                 filled: !dialog.textButton
+                cornerRadius: dialog.confirmRadius >= 0 ? dialog.confirmRadius : height / 2
                 text: dialog.confirmLabel
                 font.weight: Theme.weightBlack
                 onClicked: {

@@ -56,7 +56,7 @@ Item {
     }
     Component {
         id: sharesBody
-        SectionPlaceholder { title: "공유함"; cornerRadius: screen.cornerRadius }
+        ShareLinksScreen { shell: homeState; cornerRadius: screen.cornerRadius }
     }
     Component {
         id: settingsBody

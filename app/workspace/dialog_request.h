@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -53,3 +54,26 @@ private:
     QString message_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// Emits `signal` of `owner` with a new request carrying the title and message, and completes
+// with the view's answer (an invalid value for none). The request belongs to `owner`, so a
+// page that goes away answers its open requests with none.
+template <typename Owner>
+QCoro::Task<QVariant> askDialog(Owner *owner, void (Owner::*signal)(DialogRequest *), QString title = {},
+                                QString message = {})
+{
+    auto *request = new DialogRequest(std::move(title), std::move(message), owner);
+    QPointer<DialogRequest> guard(request);
+    emit(owner->*signal)(request);
+    auto answering = request->result();
+    const QVariant answer = co_await std::move(answering);
+    if (guard)
+        guard->deleteLater();
+    co_return answer;
+}
+
+// A confirmation's answer: only the boolean true is a yes (closing it otherwise is a no).
+inline bool isYesAnswer(const QVariant &answer)
+{
+    return answer.typeId() == QMetaType::Bool && answer.toBool();
+}

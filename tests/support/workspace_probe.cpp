@@ -49,6 +49,12 @@ QObject *WorkspaceProbe::detail() const
     return home ? home->findChild<QObject *>(QStringLiteral("recordingDetailPaneState")) : nullptr;
 }
 
+QObject *WorkspaceProbe::sharePage() const
+{
+    QQuickItem *home = app_.visibleItem(QStringLiteral("homePage"));
+    return home ? home->findChild<QObject *>(QStringLiteral("shareLinksScreenState")) : nullptr;
+}
+
 QList<WorkspaceProbe::Row> WorkspaceProbe::recentRows() const
 {
     QList<Row> rows;

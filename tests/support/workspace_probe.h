@@ -34,10 +34,12 @@ public:
     // The counter of a sidebar entry ("nav-recordings", "nav-aiNotes", "nav-shares").
     QString navCount(const QString &entry) const;
     QString text(const QString &objectName, const char *property = "text") const;
-    // The state object of the workspace, of its recordings pane or of the recording detail pane.
+    // The state object of the workspace, of its recordings pane, of the recording detail pane or
+    // of the share links page.
     QObject *shell() const;
     QObject *pane() const;
     QObject *detail() const;
+    QObject *sharePage() const;
 
 private:
     const SignInHarness &app_;
