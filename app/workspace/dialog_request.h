@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,11 @@ public:
     // Completes, on a later turn of the event loop, with the answer (an invalid value for
     // none). Await it once.
     QCoro::Task<QVariant> result();
+
+    // Makes a request owned by `owner`, hands it to `show` (which emits the view's signal) and
+    // completes with its answer; the request is deleted once answered.
+    static QCoro::Task<QVariant> ask(QObject *owner, QString title, QString message,
+                                     std::function<void(DialogRequest *)> show);
 
 private:
     struct State {

@@ -30,14 +30,9 @@ bool isYes(const QVariant &answer)
 
 QCoro::Task<QVariant> HomeScreenState::askView(DialogSignal signal, QString title, QString message)
 {
-    auto *request = new DialogRequest(std::move(title), std::move(message), this);
-    QPointer<DialogRequest> guard(request);
-    emit(this->*signal)(request);
-    auto answering = request->result();
-    const QVariant answer = co_await std::move(answering);
-    if (guard)
-        guard->deleteLater();
-    co_return answer;
+    auto asking = DialogRequest::ask(this, std::move(title), std::move(message),
+                                     [this, signal](DialogRequest *request) { emit(this->*signal)(request); });
+    co_return co_await std::move(asking);
 }
 
 void HomeScreenState::deleteRecordingById(const QString &recordingId)

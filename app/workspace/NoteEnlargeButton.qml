@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// The small dark button that opens a note's enlarged view.
+ToolButton {
+    id: button
+    objectName: "noteEnlargeButton"
+    implicitWidth: 34
+    implicitHeight: 31
+    padding: 0
+    hoverEnabled: true
+    ToolTip.visible: hovered
+    ToolTip.text: "크게 보기"
+
+    background: Rectangle {
+        radius: 8
+        color: Theme.ink
+        StateLayer { control: button; tint: Theme.textOnInk }
+    }
+    contentItem: MaterialIcon {
+        glyph: "\ue5cc"
+        size: 24
+        color: Theme.textOnInk
+    }
+}
