@@ -95,4 +95,10 @@ QtObject {
     readonly property color freeBenefitText: "#9AA1AD"
     // Second lines of selected rows.
     readonly property color mutedTextOnDark: "#C8D0DA"
+
+    // ---- AI notes ----
+    // The chosen period: its text, the calendar's range ends and recording dots.
+    readonly property color noteAccent: "#14B8A6"
+    // The pale cards of a note and the recordings offered for a new one.
+    readonly property color noteCardSurface: "#FCFDFE"
 }

@@ -11,7 +11,7 @@ Rectangle {
     default property alias content: body.data
 
     implicitHeight: column.implicitHeight + 2 * padding
-    color: "#FCFDFE"
+    color: Theme.noteCardSurface
     radius: 8
     border.width: 1
     border.color: Theme.line

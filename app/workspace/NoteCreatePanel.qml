@@ -52,7 +52,7 @@ PanelCard {
                 Layout.alignment: Qt.AlignBaseline
                 Layout.fillWidth: true
                 text: panel.page.periodLabel
-                color: "#14B8A6"
+                color: Theme.noteAccent
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Theme.weightExtraBold

@@ -136,7 +136,7 @@ ModalCard {
                 implicitWidth: 5
                 implicitHeight: 5
                 radius: 2.5
-                color: "#14B8A6"
+                color: Theme.noteAccent
             }
             Text {
                 objectName: "rangeFooter"

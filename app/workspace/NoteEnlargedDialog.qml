@@ -9,6 +9,7 @@ Popup {
     id: dialog
     property NoteDetailState detail
     property bool destroyOnClose: false
+    readonly property color mindMapSide: "#F8FAFC"
 
     objectName: "noteEnlargedDialog"
     parent: T.Overlay.overlay
@@ -118,13 +119,13 @@ Popup {
                 width: parent.width / 2
                 height: parent.height + 12
                 radius: 12
-                color: "#F8FAFC"
+                color: dialog.mindMapSide
             }
             Rectangle {
                 x: parent.width / 2
                 width: 12
                 height: parent.height
-                color: "#F8FAFC"
+                color: dialog.mindMapSide
             }
 
             NoteSummaryColumn {

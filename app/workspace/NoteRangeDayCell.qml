@@ -12,19 +12,19 @@ AbstractButton {
     property bool edge: false
     property bool inRange: false
 
-    readonly property color accent: "#14B8A6"
+    readonly property color dayText: "#2A3040"
 
     implicitHeight: 38
     hoverEnabled: true
 
     background: Rectangle {
         radius: cell.edge ? 10 : 0
-        color: cell.edge ? cell.accent : cell.inRange ? "#E6F7F4" : "transparent"
+        color: cell.edge ? Theme.noteAccent : cell.inRange ? "#E6F7F4" : "transparent"
 
         Rectangle {
             anchors.fill: parent
             radius: 10
-            color: cell.edge ? Theme.textOnInk : "#2A3040"
+            color: cell.edge ? Theme.textOnInk : cell.dayText
             opacity: cell.down ? 0.1 : cell.hovered ? 0.06 : 0
         }
     }
@@ -37,7 +37,7 @@ AbstractButton {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: cell.dayNumber
-                color: cell.edge ? Theme.textOnInk : cell.inMonth ? "#2A3040" : "#CBD0D8"
+                color: cell.edge ? Theme.textOnInk : cell.inMonth ? cell.dayText : "#CBD0D8"
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Theme.weightExtraBold
@@ -48,7 +48,7 @@ AbstractButton {
                 width: 5
                 height: 5
                 radius: 2.5
-                color: !cell.hasRecording ? "transparent" : cell.edge ? Theme.textOnInk : cell.accent
+                color: !cell.hasRecording ? "transparent" : cell.edge ? Theme.textOnInk : Theme.noteAccent
             }
         }
     }

@@ -8,17 +8,18 @@ AbstractButton {
     implicitWidth: 32
     implicitHeight: 32
     hoverEnabled: true
+    readonly property color symbolColor: "#5A6173"
 
     background: Rectangle {
         radius: 9
         color: "transparent"
         border.width: 1.5
         border.color: "#E3E6EB"
-        StateLayer { control: button; tint: "#5A6173" }
+        StateLayer { control: button; tint: button.symbolColor }
     }
     contentItem: Text {
         text: button.text
-        color: "#5A6173"
+        color: button.symbolColor
         font.family: Theme.fontFamily
         font.pixelSize: 15
         font.weight: Theme.weightExtraBold

@@ -16,7 +16,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: "#FCFDFE"
+        color: Theme.noteCardSurface
         border.width: 1
         border.color: Theme.line
         StateLayer { control: tile; tint: Theme.heading }
