@@ -1,7 +1,6 @@
 #include "ai_notes_screen_state.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -41,13 +40,6 @@ QStringList idsOf(const QList<CloudRecording> &recordings)
     }
     return ids;
 }
-
-bool isYes(const QVariant &answer)
-{
-    return answer.typeId() == QMetaType::Bool && answer.toBool();
-}
-
-const QString createFailedTitle = QStringLiteral("AI 노트를 생성하지 못했습니다.");
 
 } // namespace
 
@@ -352,7 +344,7 @@ QCoro::Task<> AiNotesScreenState::generateNote()
         const QString message = failure->contains(QStringLiteral("횟수"))
                                     ? QStringLiteral("무료 AI 노트 생성 횟수를 모두 사용했습니다.\n맴버쉽 전환 후 계속 이용할 수 있습니다.")
                                     : QStringLiteral("잠시 후 다시 시도해 주세요.");
-        auto showing = DialogRequest::ask(self, createFailedTitle, message,
+        auto showing = DialogRequest::ask(self, QStringLiteral("AI 노트를 생성하지 못했습니다."), message,
                                           [self](DialogRequest *request) { emit self->createFailed(request); });
         co_await std::move(showing);
         if (!self)
@@ -372,7 +364,7 @@ QCoro::Task<> AiNotesScreenState::deleteNote(NoteItem note)
         note.title + QStringLiteral("\n\n삭제하면 클라우드에 저장된 AI 노트도 함께 삭제됩니다."),
         [this](DialogRequest *request) { emit deletionConfirmationRequested(request); });
     const QVariant answer = co_await std::move(confirming);
-    if (!self || !isYes(answer))
+    if (!self || !DialogRequest::isYes(answer))
         co_return;
 
     bool failed = false;

@@ -41,6 +41,9 @@ public:
     static QCoro::Task<QVariant> ask(QObject *owner, QString title, QString message,
                                      std::function<void(DialogRequest *)> show);
 
+    // The answer of a confirmation: true and nothing else means yes.
+    static bool isYes(const QVariant &answer) { return answer.typeId() == QMetaType::Bool && answer.toBool(); }
+
 private:
     struct State {
         std::optional<QVariant> value;
