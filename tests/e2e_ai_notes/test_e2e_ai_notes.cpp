@@ -194,7 +194,8 @@ private slots:
         app_.reset();
         e2e_keyring::clearSession();
         control(QStringLiteral("/__control/reset"), {});
-        control(QStringLiteral("/__control/usage"), {{"email", demoEmail}, {"freeNoteTotalCount", 3}, {"freeNoteUsedCount", 0}});
+        // The demo account's own allowance.
+        control(QStringLiteral("/__control/usage"), {{"email", demoEmail}, {"freeNoteTotalCount", 3}, {"freeNoteUsedCount", 1}});
     }
 
     // A failed step leaves no dialog in the way of the next one.
@@ -230,6 +231,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         app_->click(dialogs.first().confirm);
 
+        QVERIFY(!poppler::renderPage(path, 1, 72, QStringLiteral("e2e-ai-note-pdf.png")).isNull());
         const QString text = withoutSpaces(poppler::pageTexts(path).join(QString()));
         QVERIFY2(text.contains(withoutSpaces(note.title)), qPrintable(text.left(400)));
         QVERIFY(text.contains(withoutSpaces(note.summary)));
@@ -286,6 +288,18 @@ private slots:
         QCOMPARE(related, chosen);
         QTRY_COMPARE(navCount(QStringLiteral("nav-aiNotes")), QStringLiteral("5"));
         QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-ai-notes-created.png")));
+
+        // Read back from the cloud, the same note carries its creation date instead of its range.
+        const QString summary = detail->property("summary").toString();
+        const QStringList themes = detail->property("themes").toStringList();
+        QVERIFY(reopenSection());
+        QTRY_COMPARE_WITH_TIMEOUT(noteTitles().size(), 5, 10000);
+        QCOMPARE(noteTitles().first(), QStringLiteral("선택 기간 종합 정리"));
+        detail = detailState();
+        QCOMPARE(detail->property("summary").toString(), summary);
+        QCOMPARE(detail->property("themes").toStringList(), themes);
+        QCOMPARE(detail->property("subtitle").toString(),
+                 QStringLiteral("녹음 2개 · ") + today.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" · 종합 정리"));
 
         // Deleted through the row's button and the confirmation.
         const QList<QQuickItem *> deleteButtons = itemsNamed(QStringLiteral("noteDeleteButton"));
