@@ -19,8 +19,11 @@ ToolButton {
         StateLayer { control: button; tint: Theme.textOnInk }
     }
     contentItem: MaterialIcon {
+        id: chevron
         glyph: "\ue5cc"
         size: 24
         color: Theme.textOnInk
+        // Points the other way in right-to-left layouts.
+        transform: Scale { origin.x: chevron.width / 2; xScale: button.mirrored ? -1 : 1 }
     }
 }
