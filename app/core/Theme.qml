@@ -97,4 +97,10 @@ QtObject {
     readonly property color mutedTextOnDark: "#C8D0DA"
     // The played part of the waveform and the transcript sentence being played.
     readonly property color playbackAccent: "#58D2BD"
+
+    // ---- AI notes ----
+    // The chosen period: its text, the calendar's range ends and recording dots.
+    readonly property color noteAccent: "#14B8A6"
+    // The pale cards of a note and the recordings offered for a new one.
+    readonly property color noteCardSurface: "#FCFDFE"
 }

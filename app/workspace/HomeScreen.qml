@@ -52,7 +52,7 @@ Item {
     }
     Component {
         id: aiNotesBody
-        SectionPlaceholder { title: "AI 노트"; cornerRadius: screen.cornerRadius }
+        AiNotesScreen { shell: homeState; cornerRadius: screen.cornerRadius }
     }
     Component {
         id: sharesBody

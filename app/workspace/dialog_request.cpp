@@ -60,8 +60,8 @@ QCoro::Task<QVariant> DialogRequest::result()
     co_return co_await awaiter;
 }
 
-QCoro::Task<QVariant> DialogRequest::ask(QObject *owner, std::function<void(DialogRequest *)> show, QString title,
-                                         QString message)
+QCoro::Task<QVariant> DialogRequest::ask(QObject *owner, QString title, QString message,
+                                         std::function<void(DialogRequest *)> show)
 {
     auto *request = new DialogRequest(std::move(title), std::move(message), owner);
     QPointer<DialogRequest> guard(request);

@@ -37,10 +37,13 @@ public:
     // none). Await it once.
     QCoro::Task<QVariant> result();
 
-    // Makes a request owned by `owner`, hands it to `show` (which emits the owner's signal for
-    // the view) and completes with the answer; the request is released afterwards.
-    static QCoro::Task<QVariant> ask(QObject *owner, std::function<void(DialogRequest *)> show, QString title = {},
-                                     QString message = {});
+    // Makes a request owned by `owner`, hands it to `show` (which emits the view's signal) and
+    // completes with its answer; the request is deleted once answered.
+    static QCoro::Task<QVariant> ask(QObject *owner, QString title, QString message,
+                                     std::function<void(DialogRequest *)> show);
+
+    // The answer of a confirmation: true and nothing else means yes.
+    static bool isYes(const QVariant &answer) { return answer.typeId() == QMetaType::Bool && answer.toBool(); }
 
 private:
     struct State {
@@ -62,18 +65,6 @@ template <typename Owner>
 QCoro::Task<QVariant> askDialog(Owner *owner, void (Owner::*signal)(DialogRequest *), QString title = {},
                                 QString message = {})
 {
-    auto *request = new DialogRequest(std::move(title), std::move(message), owner);
-    QPointer<DialogRequest> guard(request);
-    emit(owner->*signal)(request);
-    auto answering = request->result();
-    const QVariant answer = co_await std::move(answering);
-    if (guard)
-        guard->deleteLater();
-    co_return answer;
-}
-
-// A confirmation's answer: only the boolean true is a yes (closing it otherwise is a no).
-inline bool isYesAnswer(const QVariant &answer)
-{
-    return answer.typeId() == QMetaType::Bool && answer.toBool();
+    return DialogRequest::ask(owner, std::move(title), std::move(message),
+                              [owner, signal](DialogRequest *request) { emit(owner->*signal)(request); });
 }

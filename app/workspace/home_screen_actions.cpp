@@ -47,7 +47,7 @@ QCoro::Task<> HomeScreenState::deleteRecording(CloudRecording recording)
                               recordingDisplayTitle(recording) +
                                   QStringLiteral(" 녹음을 삭제할까요?\n삭제하면 데스크톱 클라우드 목록에서 사라집니다."));
     const QVariant answer = co_await std::move(confirming);
-    if (!self || !isYesAnswer(answer))
+    if (!self || !DialogRequest::isYes(answer))
         co_return;
 
     std::optional<QString> failure;

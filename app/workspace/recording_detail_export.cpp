@@ -41,9 +41,8 @@ QCoro::Task<> RecordingDetailPaneState::exportPdf()
     const QString title = recordingDisplayTitle(recording);
     auto reporting = savePdfAndReport(QPointer<QObject>(this), pdfExporter_, title, title + QStringLiteral(".pdf"),
                                       recordingPdfSections(recording, result), [self](QString title, QString message) {
-                                          return DialogRequest::ask(
-                                              self, [self](DialogRequest *request) { emit self->pdfResultDialogRequested(request); },
-                                              std::move(title), std::move(message));
+                                          return askDialog(self.data(), &RecordingDetailPaneState::pdfResultDialogRequested,
+                                                           std::move(title), std::move(message));
                                       });
     co_await std::move(reporting);
     if (self)

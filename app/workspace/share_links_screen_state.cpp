@@ -273,7 +273,7 @@ QCoro::Task<> ShareLinksScreenState::deleteLink(ShareLink link)
     auto confirming = askDialog(this, &ShareLinksScreenState::deleteConfirmationRequested,
                                 QStringLiteral("공유 링크 삭제"), link.title + QStringLiteral(" 공유 링크를 삭제할까요?"));
     const QVariant answer = co_await std::move(confirming);
-    if (!self || !isYesAnswer(answer))
+    if (!self || !DialogRequest::isYes(answer))
         co_return;
     bool failed = false;
     try {

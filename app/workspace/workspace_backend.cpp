@@ -13,6 +13,11 @@ public:
     QCoro::Task<QList<CloudRecording>> listRecordings() override { return CloudRepository::listRecordings(); }
     QCoro::Task<QList<ShareLink>> listShareLinks() override { return CloudRepository::listShareLinks(); }
     QCoro::Task<QList<AiNote>> listAiNotes() override { return CloudRepository::listAiNotes(); }
+    QCoro::Task<AiNoteContent> generateAiNote(QStringList recordingIds, QString period, QString mode) override
+    {
+        return CloudRepository::generateAiNote(std::move(recordingIds), std::move(period), std::move(mode));
+    }
+    QCoro::Task<> deleteAiNote(QString noteId) override { return CloudRepository::deleteAiNote(std::move(noteId)); }
     QCoro::Task<std::optional<DeviceInfo>> fetchRegisteredDevice() override
     {
         return CloudRepository::fetchRegisteredDevice();

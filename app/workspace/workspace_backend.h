@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -26,6 +27,8 @@ public:
     virtual QCoro::Task<QList<CloudRecording>> listRecordings() = 0;
     virtual QCoro::Task<QList<ShareLink>> listShareLinks() = 0;
     virtual QCoro::Task<QList<AiNote>> listAiNotes() = 0;
+    virtual QCoro::Task<AiNoteContent> generateAiNote(QStringList recordingIds, QString period, QString mode) = 0;
+    virtual QCoro::Task<> deleteAiNote(QString noteId) = 0;
     virtual QCoro::Task<std::optional<DeviceInfo>> fetchRegisteredDevice() = 0;
     virtual QCoro::Task<> deleteRecording(QString recordingId) = 0;
     // The recording's signed audio address, or nothing when the service has none.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -172,7 +173,19 @@ public:
     std::optional<StorageQuota> quota = StorageQuota{104857600, 1572864};
     QList<CloudRecording> recordings;
     int shareLinks = 7;
-    int aiNotes = 4;
+    // Four empty notes unless a suite lists its own.
+    QList<AiNote> notes = QList<AiNote>(4);
+    // What generateAiNote answers, and what each call asked for.
+    AiNoteContent generated;
+    struct GenerateCall {
+        QStringList recordingIds;
+        QString period;
+        QString mode;
+    };
+    QList<GenerateCall> generateCalls;
+    Gate generateGate;
+    // The message a failing call raises, by call; "<call> failed" when not given.
+    QHash<QString, QString> failureMessages;
     std::optional<DeviceInfo> device = DeviceInfo{QStringLiteral("AI Quillon"), QStringLiteral("CVQ-1")};
     std::optional<supabase::User> current;
     // Per recording id: the audio address and AI result answered (nothing when absent), and a
@@ -238,7 +251,21 @@ public:
     {
         auto entering = enter(QStringLiteral("notes"));
         co_await std::move(entering);
-        co_return QList<AiNote>(aiNotes);
+        co_return copy(notes);
+    }
+    QCoro::Task<AiNoteContent> generateAiNote(QStringList recordingIds, QString period, QString mode) override
+    {
+        generateCalls.append({recordingIds, period, mode});
+        auto entering = enter(QStringLiteral("generate"));
+        co_await std::move(entering);
+        co_await generateGate;
+        co_return copy(generated);
+    }
+    QCoro::Task<> deleteAiNote(QString noteId) override
+    {
+        auto entering = enter(QStringLiteral("deleteNote"));
+        co_await std::move(entering);
+        notes.removeIf([&](const AiNote &note) { return note.id == noteId; });
     }
     QCoro::Task<std::optional<DeviceInfo>> fetchRegisteredDevice() override
     {
@@ -296,7 +323,7 @@ private:
         calls << call;
         co_await NextTurn{};
         if (fail.contains(call))
-            throw AppException(call + QStringLiteral(" failed"));
+            throw AppException(failureMessages.value(call, call + QStringLiteral(" failed")));
     }
 };
 
