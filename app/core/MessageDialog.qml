@@ -15,6 +15,8 @@ ModalCard {
     property bool textButton: false
     property bool destroyOnClose: false
     property string confirmLabel: "확인"
+    // The confirming button's fill, or its text colour when it is a text button.
+    property color confirmColor: textButton ? Theme.primary : Theme.ink
     // A text button that only closes the dialog; none when empty.
     property string cancelLabel: ""
 
@@ -76,6 +78,8 @@ ModalCard {
             DialogButton {
                 objectName: "messageDialogConfirm"
                 filled: !dialog.textButton
+                fillColor: dialog.confirmColor
+                textColor: dialog.confirmColor
                 text: dialog.confirmLabel
                 font.weight: Theme.weightBlack
                 onClicked: {

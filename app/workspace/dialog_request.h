@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,14 @@ public:
     // Completes, on a later turn of the event loop, with the answer (an invalid value for
     // none). Await it once.
     QCoro::Task<QVariant> result();
+
+    // Hands a new request (a child of `owner`) to `show`, which passes it to the view, and
+    // completes with its answer; the request is deleted afterwards. `owner` is not touched
+    // after the wait: when it goes away meanwhile, its request goes with it, answered with none.
+    static QCoro::Task<QVariant> ask(QObject *owner, QString title, QString message,
+                                     std::function<void(DialogRequest *)> show);
+    // An explicit yes: the boolean true, not a dismissal or any other value.
+    static bool isYes(const QVariant &answer) { return answer.typeId() == QMetaType::Bool && answer.toBool(); }
 
 private:
     struct State {

@@ -151,6 +151,7 @@ public:
     Gate syncGate;
     Gate recordingsGate;
     Gate billingGate;
+    Gate deletionGate;
 
     MembershipBillingStatus billing = [] {
         MembershipBillingStatus status;
@@ -175,6 +176,7 @@ public:
     std::optional<DeviceInfo> device = DeviceInfo{QStringLiteral("AI Quillon"), QStringLiteral("CVQ-1")};
     std::optional<supabase::User> current;
     supabase::Json profileRow = supabase::Json{{"display_name", "행 이름"}};
+    bool deletionAccepted = true;
 
     int count(const QString &call) const { return int(calls.count(call)); }
 
@@ -246,6 +248,13 @@ public:
     {
         auto entering = enter(QStringLiteral("signOut"));
         co_await std::move(entering);
+    }
+    QCoro::Task<bool> requestAccountDeletion() override
+    {
+        auto entering = enter(QStringLiteral("requestDeletion"));
+        co_await std::move(entering);
+        co_await deletionGate;
+        co_return deletionAccepted;
     }
 
 private:
