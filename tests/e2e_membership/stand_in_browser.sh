@@ -15,7 +15,7 @@ echo "opened $address" >> "$log"
   pay=$(printf '%s' "$page" | grep -o 'action="/checkout/[0-9a-f]*/pay"' | head -n 1 | sed 's/^action="//; s/"$//')
   [ -n "$pay" ] || { echo "no-pay-button" >> "$log"; exit 1; }
   origin=$(printf '%s' "$address" | sed -E 's#^(https?://[^/]+).*#\1#')
-  answer=$(curl -sS --max-time 10 -o /dev/null -D - -X POST "$origin$pay" | tr -d '\r')
+  answer=$(curl -sS --max-time 10 -o /dev/null -D - --data '' "$origin$pay" | tr -d '\r')
   location=$(printf '%s\n' "$answer" | sed -n 's/^[Ll]ocation: //p')
   echo "return $location" >> "$log"
   "$E2E_PROGRAM" "$location" >> "$log" 2>&1

@@ -504,8 +504,13 @@ private slots:
         QVERIFY(waitFor([this] { return app_->formState() && !app_->formBusy(); }));
         app_->click(item(QStringLiteral("googleButton")));
         QVERIFY2(app_->waitForHome(30000), qPrintable(describe()));
-        QVERIFY2(waitFor([this] { return text(QStringLiteral("deletionNoticeText")) == QStringLiteral("데이터 삭제 D-30"); }, 15000),
+        // The countdown runs to the deletion day the cloud scheduled.
+        const QRegularExpression countdown(QStringLiteral("^데이터 삭제 D-[1-9][0-9]*$"));
+        QVERIFY2(waitFor([&] { return countdown.match(text(QStringLiteral("deletionNoticeText"))).hasMatch(); }, 15000),
                  qPrintable(describe()));
+        HomeScreenState *home = shell();
+        QVERIFY(home && home->billingStatus() && home->billingStatus()->dataDeletionAt);
+        QVERIFY(*home->billingStatus()->dataDeletionAt > QDateTime::currentDateTime().addDays(1));
         QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-deletion-countdown.png")));
 
         // An e-mail sign-in withdraws it.
