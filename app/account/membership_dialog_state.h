@@ -109,7 +109,6 @@ public:
     QString payLabel() const;
 
     MembershipPrompts *prompts() const { return prompts_; }
-    bool closed() const { return closed_; }
 
     Q_INVOKABLE void selectMonthly() { setMonthlySelected(true); }
     Q_INVOKABLE void selectAnnual() { setMonthlySelected(false); }

@@ -310,7 +310,9 @@ private slots:
         QVERIFY(waitFor([this] { return text(QStringLiteral("membershipCardTitle")) == QStringLiteral("월간 맴버쉽"); }));
         QCOMPARE(text(QStringLiteral("planBadgeText")), QStringLiteral("유료"));
         QVERIFY(item(QStringLiteral("switchToAnnualButton")));
-        QCOMPARE(text(QStringLiteral("cardManageButton")), QStringLiteral("취소 및 환불"));
+        // The billing status may arrive after the usage status of the same load.
+        QVERIFY2(waitFor([this] { return text(QStringLiteral("cardManageButton")) == QStringLiteral("취소 및 환불"); }),
+                 qPrintable(describe()));
         // And then stops.
         HomeScreenState *home = shell();
         QVERIFY(home);
