@@ -8,7 +8,11 @@ Button {
     id: button
     property bool filled: true
     property real cornerRadius: height / 2
-    readonly property color contentColor: filled ? Theme.textOnInk : Theme.primary
+    // The fill of a filled button, and the text colour of a text button.
+    property color fillColor: Theme.ink
+    property color textColor: Theme.primary
+    // Disabled, the toolkit's look: on-surface at 12 % (fill) and 38 % (content).
+    readonly property color contentColor: !enabled ? Theme.disabledContent : filled ? Theme.textOnInk : textColor
 
     implicitHeight: Theme.dialogButtonHeight
     leftPadding: filled ? 24 : 12
@@ -19,7 +23,7 @@ Button {
 
     background: Rectangle {
         radius: button.cornerRadius
-        color: button.filled ? Theme.ink : "transparent"
+        color: !button.filled ? "transparent" : button.enabled ? button.fillColor : Theme.disabledContainer
         StateLayer { control: button; tint: button.contentColor }
     }
     contentItem: Text {

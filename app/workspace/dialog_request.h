@@ -37,12 +37,12 @@ public:
     // none). Await it once.
     QCoro::Task<QVariant> result();
 
-    // Makes a request owned by `owner`, hands it to `show` (which emits the view's signal) and
-    // completes with its answer; the request is deleted once answered.
+    // Hands a new request (a child of `owner`) to `show`, which passes it to the view, and
+    // completes with its answer; the request is deleted afterwards. `owner` is not touched
+    // after the wait: when it goes away meanwhile, its request goes with it, answered with none.
     static QCoro::Task<QVariant> ask(QObject *owner, QString title, QString message,
                                      std::function<void(DialogRequest *)> show);
-
-    // The answer of a confirmation: true and nothing else means yes.
+    // An explicit yes: the boolean true, not a dismissal or any other value.
     static bool isYes(const QVariant &answer) { return answer.typeId() == QMetaType::Bool && answer.toBool(); }
 
 private:

@@ -41,6 +41,7 @@ public:
         return BackendService::fetchUserProfile(std::move(user));
     }
     QCoro::Task<> signOut() override { return BackendService::signOut(); }
+    QCoro::Task<bool> requestAccountDeletion() override { return BackendService::requestAccountDeletion(); }
 };
 
 } // namespace

@@ -41,6 +41,8 @@ public:
     // The user's "user_profiles" row, or nothing.
     virtual QCoro::Task<std::optional<supabase::Json>> fetchUserProfile(supabase::User user) = 0;
     virtual QCoro::Task<> signOut() = 0;
+    // Asks for the account to be deleted; false when it could not be asked.
+    virtual QCoro::Task<bool> requestAccountDeletion() = 0;
 };
 
 // The cloud through the application's repository and backend service.

@@ -153,6 +153,7 @@ public:
     Gate syncGate;
     Gate recordingsGate;
     Gate billingGate;
+    Gate deletionGate;
 
     MembershipBillingStatus billing = [] {
         MembershipBillingStatus status;
@@ -195,6 +196,7 @@ public:
     std::map<QString, Gate> audioUrlGates;
     std::map<QString, Gate> aiResultGates;
     supabase::Json profileRow = supabase::Json{{"display_name", "행 이름"}};
+    bool deletionAccepted = true;
 
     int count(const QString &call) const { return int(calls.count(call)); }
 
@@ -306,6 +308,13 @@ public:
     {
         auto entering = enter(QStringLiteral("signOut"));
         co_await std::move(entering);
+    }
+    QCoro::Task<bool> requestAccountDeletion() override
+    {
+        auto entering = enter(QStringLiteral("requestDeletion"));
+        co_await std::move(entering);
+        co_await deletionGate;
+        co_return deletionAccepted;
     }
 
 private:
