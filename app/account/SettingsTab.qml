@@ -227,6 +227,7 @@ Item {
         MessageDialog {
             property DialogRequest request
             objectName: "settingsInfoDialog"
+            confirmRadius: Theme.radiusControl
             destroyOnClose: true
             onClosed: request.answer()
         }

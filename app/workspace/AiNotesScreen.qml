@@ -52,8 +52,8 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 34
             font.weight: Theme.weightBlack
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1.15
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.15)
         }
 
         Text {
@@ -64,8 +64,8 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Theme.weightBold
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1.5
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.5)
             wrapMode: Text.Wrap
         }
 

@@ -20,9 +20,9 @@ ColumnLayout {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 24
-            font.weight: 900
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1.2
+            font.weight: Theme.weightBlack
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.2)
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -58,9 +58,9 @@ ColumnLayout {
         color: Theme.mutedText
         font.family: Theme.fontFamily
         font.pixelSize: 13
-        font.weight: 800
-        lineHeightMode: Text.ProportionalHeight
-        lineHeight: 1.5
+        font.weight: Theme.weightExtraBold
+        lineHeightMode: Text.FixedHeight
+        lineHeight: Math.round(font.pixelSize * 1.5)
         wrapMode: Text.Wrap
     }
 }

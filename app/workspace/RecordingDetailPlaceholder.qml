@@ -11,7 +11,7 @@ Item {
         color: Theme.mutedText
         font.family: Theme.fontFamily
         font.pixelSize: 14
-        font.weight: 800
+        font.weight: Theme.weightExtraBold
         lineHeightMode: Text.FixedHeight
         lineHeight: 14 * 1.5
         wrapMode: Text.Wrap

@@ -28,7 +28,7 @@ Rectangle {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            font.weight: 900
+            font.weight: Theme.weightBlack
             wrapMode: Text.Wrap
         }
 
@@ -44,9 +44,9 @@ Rectangle {
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
-                font.weight: 800
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: 1.45
+                font.weight: Theme.weightExtraBold
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(font.pixelSize * 1.45)
                 wrapMode: Text.WrapAnywhere
             }
         }

@@ -25,9 +25,9 @@ PanelCard {
                 color: Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: 24
-                font.weight: 900
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: 1.2
+                font.weight: Theme.weightBlack
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(font.pixelSize * 1.2)
                 wrapMode: Text.Wrap
             }
 

@@ -33,7 +33,7 @@ AbstractButton {
             color: tile.selected ? Theme.textOnInk : Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            font.weight: 900
+            font.weight: Theme.weightBlack
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -46,9 +46,9 @@ AbstractButton {
             color: tile.selected ? Theme.mutedTextOnDark : Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 12
-            font.weight: 800
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1.4
+            font.weight: Theme.weightExtraBold
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.4)
             wrapMode: Text.Wrap
         }
     }

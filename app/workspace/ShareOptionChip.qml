@@ -14,7 +14,7 @@ AbstractButton {
     hoverEnabled: true
     font.family: Theme.fontFamily
     font.pixelSize: 13
-    font.weight: 900
+    font.weight: Theme.weightBlack
 
     background: Rectangle {
         radius: height / 2

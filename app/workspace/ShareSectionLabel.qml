@@ -6,5 +6,5 @@ Text {
     color: Theme.secondaryText
     font.family: Theme.fontFamily
     font.pixelSize: 14
-    font.weight: 900
+    font.weight: Theme.weightBlack
 }

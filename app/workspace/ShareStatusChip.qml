@@ -18,6 +18,6 @@ Rectangle {
         color: "#3D8750"
         font.family: Theme.fontFamily
         font.pixelSize: 12
-        font.weight: 900
+        font.weight: Theme.weightBlack
     }
 }

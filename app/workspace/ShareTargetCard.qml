@@ -26,7 +26,7 @@ Rectangle {
             color: Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 12
-            font.weight: 900
+            font.weight: Theme.weightBlack
         }
 
         Text {
@@ -37,7 +37,7 @@ Rectangle {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 16
-            font.weight: 900
+            font.weight: Theme.weightBlack
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -50,9 +50,9 @@ Rectangle {
             color: Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 12
-            font.weight: 800
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1.45
+            font.weight: Theme.weightExtraBold
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.45)
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
