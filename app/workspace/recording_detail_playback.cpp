@@ -35,6 +35,12 @@ qint64 lenientInt(const engine::Value *value)
     return 0;
 }
 
+// What a reply that is not a success was, for the log.
+const char *failureOf(const engine::MethodReply &reply)
+{
+    return reply.kind == engine::MethodReply::Kind::Error ? reply.error.code.c_str() : "no handler";
+}
+
 } // namespace
 
 void RecordingDetailPaneState::pollPlayerState()
@@ -45,8 +51,7 @@ void RecordingDetailPaneState::pollPlayerState()
     QPointer<RecordingDetailPaneState> pane(this);
     audioPlayer().invokeMethod("state", {}, [self = pane](const engine::MethodReply &reply) {
         if (reply.kind != engine::MethodReply::Kind::Success) {
-            qCDebug(lcPlayer) << "player state not read:"
-                              << (reply.kind == engine::MethodReply::Kind::Error ? reply.error.code.c_str() : "no handler");
+            qCDebug(lcPlayer) << "player state not read:" << failureOf(reply);
             return;
         }
         if (!self || reply.result.isNull())
@@ -69,36 +74,46 @@ QCoro::Task<> RecordingDetailPaneState::loadAudio()
     const QString recordingId = recording_->id;
     const quint64 run = ++audioLoadRun_;
     auto backend = this->backend();
-    const auto current = [&] { return self && self->audioLoadRun_ == run && self->shows(recordingId); };
+    const auto current = [self, run, recordingId] {
+        return self && self->audioLoadRun_ == run && self->shows(recordingId);
+    };
 
     setAudioLoading(true);
+    // Stops whatever played before another address is loaded: the host handles its calls in the
+    // order they were sent, so the pause needs no wait. Neither host call is awaited here: the
+    // host may take its time loading (or end first, at exit), and nothing should stay suspended
+    // on a reply that never comes.
+    audioPlayer().invokeMethod("pause", {});
+    std::optional<QString> url;
     try {
-        // Stops whatever played before another address is loaded.
-        auto pausing = audioPlayer().call("pause");
-        co_await std::move(pausing);
-        if (!current())
-            co_return;
         auto fetching = backend->fetchAudioUrl(recordingId);
-        const std::optional<QString> url = co_await std::move(fetching);
-        if (!current())
-            co_return;
-        if (!url) {
-            qCDebug(lcPlayer) << "no audio address for the recording shown";
-            self->setAudioLoading(false);
-            co_return;
-        }
-        // The address is signed: it stays out of the log.
-        auto loading = audioPlayer().call("load", engine::ValueMap{{"url", url->toStdString()}});
-        const engine::Value reply = co_await std::move(loading);
-        if (!current())
-            co_return;
-        self->applyPlayback(milliseconds::zero(), milliseconds(lenientInt(reply.find("durationMs"))), false);
-        self->setAudioLoading(false);
+        url = co_await std::move(fetching);
     } catch (const std::exception &error) {
-        qCDebug(lcPlayer) << "audio not loaded:" << error.what();
+        qCDebug(lcPlayer) << "audio address not read:" << error.what();
         if (current())
             self->setAudioLoading(false);
+        co_return;
     }
+    if (!current())
+        co_return;
+    if (!url) {
+        qCDebug(lcPlayer) << "no audio address for the recording shown";
+        self->setAudioLoading(false);
+        co_return;
+    }
+    // The address is signed: it stays out of the log.
+    audioPlayer().invokeMethod("load", engine::ValueMap{{"url", url->toStdString()}},
+                               [self, current](const engine::MethodReply &reply) {
+                                   if (!current())
+                                       return;
+                                   if (reply.kind == engine::MethodReply::Kind::Success)
+                                       self->applyPlayback(milliseconds::zero(),
+                                                           milliseconds(lenientInt(reply.result.find("durationMs"))),
+                                                           false);
+                                   else
+                                       qCDebug(lcPlayer) << "audio not loaded:" << failureOf(reply);
+                                   self->setAudioLoading(false);
+                               });
 }
 
 QCoro::Task<> RecordingDetailPaneState::loadAiResult()
