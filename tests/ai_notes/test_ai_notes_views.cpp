@@ -9,13 +9,13 @@
 
 #include <memory>
 
-#include "core/desktop_app.h"
 #include "fake_host.h"
 #include "fake_workspace.h"
 #include "screenshots.h"
 #include "workspace/ai_notes_screen_state.h"
 #include "workspace/home_screen_state.h"
 #include "workspace_fixtures.h"
+#include "view_stage.h"
 
 using fake_workspace::FakeBackend;
 using fake_workspace::FakeClock;
@@ -188,13 +188,7 @@ class TestAiNotesViews : public QObject {
 private slots:
     void initTestCase()
     {
-        desktop_app::applyGlobalSettings();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window = std::make_unique<QQuickWindow>();
-        window->setColor(QColor("#E9EDF2"));
-        window->resize(1450, 890);
-        window->show();
+        openViewStage(engine, window);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 

@@ -13,12 +13,12 @@
 
 #include "account/membership_dialog.h"
 #include "account/membership_status_card_model.h"
-#include "core/desktop_app.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
 #include "scoped_time_zone.h"
 #include "screenshots.h"
 #include "workspace/home_screen_state.h"
+#include "view_stage.h"
 
 using fake_membership::FakeMembershipBackend;
 using fake_workspace::FakeBackend;
@@ -152,13 +152,7 @@ class TestMembershipViews : public QObject {
 private slots:
     void initTestCase()
     {
-        desktop_app::applyGlobalSettings();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window = std::make_unique<QQuickWindow>();
-        window->setColor(QColor("#E9EDF2"));
-        window->resize(1560, 980);
-        window->show();
+        openViewStage(engine, window, {1560, 980});
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 

@@ -14,7 +14,6 @@
 
 #include <memory>
 
-#include "core/desktop_app.h"
 #include "fake_audio_player.h"
 #include "fake_host.h"
 #include "fake_workspace.h"
@@ -26,6 +25,7 @@
 #include "workspace/transcript_list_state.h"
 #include "workspace/waveform_painter.h"
 #include "workspace_fixtures.h"
+#include "view_stage.h"
 
 using namespace std::chrono_literals;
 using fake_workspace::FakeBackend;
@@ -214,13 +214,7 @@ class TestRecordingDetailViews : public QObject {
 private slots:
     void initTestCase()
     {
-        desktop_app::applyGlobalSettings();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window = std::make_unique<QQuickWindow>();
-        window->setColor(QColor("#E9EDF2"));
-        window->resize(1450, 890);
-        window->show();
+        openViewStage(engine, window);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 

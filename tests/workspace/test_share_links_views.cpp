@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "core/desktop_app.h"
 #include "fake_share_links.h"
 #include "fake_workspace.h"
 #include "screenshots.h"
 #include "workspace/home_screen_state.h"
 #include "workspace/share_links_screen_state.h"
 #include "workspace_fixtures.h"
+#include "view_stage.h"
 
 using fake_share_links::FakeClipboard;
 using fake_share_links::FakeShareLinksBackend;
@@ -167,13 +167,7 @@ class TestShareLinksViews : public QObject {
 private slots:
     void initTestCase()
     {
-        desktop_app::applyGlobalSettings();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window = std::make_unique<QQuickWindow>();
-        window->setColor(QColor("#E9EDF2"));
-        window->resize(1450, 890);
-        window->show();
+        openViewStage(engine, window);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
