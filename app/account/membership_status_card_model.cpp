@@ -3,6 +3,7 @@
 #include "membership_manage_flow.h"
 #include "membership_rules.h"
 #include "workspace/sidebar_rules.h"
+#include "workspace/shell_binding.h"
 
 namespace {
 
@@ -53,11 +54,8 @@ MembershipStatusCardModel::MembershipStatusCardModel(QObject *parent)
 
 void MembershipStatusCardModel::setShell(HomeScreenState *shell)
 {
-    if (shell_ == shell)
+    if (!rebindShell(this, shell_, shell))
         return;
-    if (shell_)
-        disconnect(shell_, nullptr, this, nullptr);
-    shell_ = shell;
     if (shell_)
         connect(shell_, &HomeScreenState::accountChanged, this, &MembershipStatusCardModel::refresh);
     emit shellChanged();

@@ -3,6 +3,7 @@
 #include "core/log_categories.h"
 #include "settings_rules.h"
 #include "workspace/sidebar_rules.h"
+#include "workspace/shell_binding.h"
 
 SettingsTabState::SettingsTabState(QObject *parent) : QObject(parent)
 {
@@ -11,11 +12,8 @@ SettingsTabState::SettingsTabState(QObject *parent) : QObject(parent)
 
 void SettingsTabState::setShell(HomeScreenState *shell)
 {
-    if (shell_ == shell)
+    if (!rebindShell(this, shell_, shell))
         return;
-    if (shell_)
-        disconnect(shell_, nullptr, this, nullptr);
-    shell_ = shell;
     if (shell_) {
         connect(shell_, &HomeScreenState::accountChanged, this, &SettingsTabState::refresh);
         connect(shell_, &HomeScreenState::deviceChanged, this, &SettingsTabState::refresh);

@@ -9,6 +9,7 @@
 #include "dialog_request.h"
 #include "note_date_range_dialog_state.h"
 #include "recording_texts.h"
+#include "shell_binding.h"
 
 namespace {
 
@@ -52,11 +53,8 @@ AiNotesScreenState::AiNotesScreenState(QObject *parent)
 
 void AiNotesScreenState::setShell(HomeScreenState *shell)
 {
-    if (shell_ == shell)
+    if (!rebindShell(this, shell_, shell))
         return;
-    if (shell_)
-        disconnect(shell_, nullptr, this, nullptr);
-    shell_ = shell;
     emit shellChanged();
     if (!shell_)
         return;

@@ -8,6 +8,7 @@
 #include "dialog_request.h"
 #include "recording_texts.h"
 #include "share_rules.h"
+#include "shell_binding.h"
 
 namespace {
 
@@ -38,11 +39,8 @@ ShareLinksScreenState::~ShareLinksScreenState() = default;
 
 void ShareLinksScreenState::setShell(HomeScreenState *shell)
 {
-    if (shell_ == shell)
+    if (!rebindShell(this, shell_, shell))
         return;
-    if (shell_)
-        disconnect(shell_, nullptr, this, nullptr);
-    shell_ = shell;
     emit shellChanged();
     if (!shell_)
         return;
