@@ -194,12 +194,14 @@ private slots:
     {
         const QList<CloudRecording> list = await(CloudRepository::listRecordings());
         QVERIFY(!list.isEmpty());
-        QCOMPARE(cloud->control("audio-url-ttl", R"({"seconds":1})").status, 200);
+        // Expiry times are whole seconds: three leave at least two for the first read, even on a
+        // loaded machine.
+        QCOMPARE(cloud->control("audio-url-ttl", R"({"seconds":3})").status, 200);
         const auto url = await(CloudRepository::fetchAudioUrl(list.first().id));
         QVERIFY(url);
         const QString path = url->mid(cloud->baseUrl().size());
         QCOMPARE(cloud->request("GET", path, {}, {{"Range", "bytes=0-3"}}).status, 206);
-        QTest::qWait(2200);
+        QTest::qWait(4200);
         QCOMPARE(cloud->request("GET", path).status, 400);
     }
 
