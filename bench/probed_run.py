@@ -12,7 +12,8 @@ import threading
 import time
 
 FIRST_FRAME = re.compile(r"^first-frame monotonic_ns=(\d+)")
-MARK = re.compile(r"^frame-mark name=\S+ monotonic_ns=(\d+)")
+MARK = re.compile(r"^frame-mark name=(\S+) monotonic_ns=(\d+)")
+KEYS_SENT = re.compile(r"^keys-sent monotonic_ns=(\d+)")
 SWAPPED = re.compile(r"^frame-swapped monotonic_ns=(\d+)")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -21,15 +22,23 @@ class Program:
     """How to start one side of a comparison: its command line and the probe's settings.
 
     mark: objectName of the item whose first drawn frame counts as "the page drawn"; none means
-    the first frame. focus: objectName of the item to focus once that frame is drawn.
+    the first frame. Several, comma-separated, are waited for in turn; the last is the page.
+    focus: objectName of the item to focus once the first marked frame is drawn; keys: text
+    then typed into it (a newline is Return). prepare: called before every start (say, to store
+    a session); answers extra environment variables.
     """
 
-    def __init__(self, name, argv, mark=None, focus=None, env=None):
+    def __init__(self, name, argv, mark=None, focus=None, keys=None, env=None, prepare=None):
         self.name = name
         self.argv = argv
         self.mark = mark
         self.focus = focus
+        self.keys = keys
         self.env = env or {}
+        self.prepare = prepare
+
+    def last_mark(self):
+        return self.mark.split(",")[-1] if self.mark else None
 
 
 class Run:
@@ -43,13 +52,18 @@ class Run:
             env["CORVANTA_FRAME_MARK"] = program.mark
         if program.focus:
             env["CORVANTA_FOCUS_ITEM"] = program.focus
+        if program.keys:
+            env["CORVANTA_KEYS"] = program.keys
         if frame_log:
             env["CORVANTA_FRAME_LOG"] = "1"
         env.update(program.env)
+        if program.prepare:
+            env.update(program.prepare() or {})
         self.program = program
         self.lock = threading.Condition()
         self.first_frame_ns = None
-        self.mark_ns = None
+        self.marks_ns = {}
+        self.keys_ns = None
         self.swaps = []
         self.output = []
         self.started_ns = time.monotonic_ns()
@@ -65,7 +79,9 @@ class Run:
                 if m := FIRST_FRAME.match(line):
                     self.first_frame_ns = int(m.group(1))
                 elif m := MARK.match(line):
-                    self.mark_ns = int(m.group(1))
+                    self.marks_ns[m.group(1)] = int(m.group(2))
+                elif m := KEYS_SENT.match(line):
+                    self.keys_ns = int(m.group(1))
                 elif m := SWAPPED.match(line):
                     self.swaps.append(int(m.group(1)))
                 self.lock.notify_all()
@@ -73,7 +89,7 @@ class Run:
             self.lock.notify_all()
 
     def awaited_ns(self):
-        return self.mark_ns if self.program.mark else self.first_frame_ns
+        return self.marks_ns.get(self.program.last_mark()) if self.program.mark else self.first_frame_ns
 
     def wait_for_page(self, limit_s=60):
         """Waits for the awaited frame; answers (first frame ms, page drawn ms) after exec."""
@@ -87,6 +103,13 @@ class Run:
                         and time.monotonic() >= deadline:
                     raise RuntimeError(f"{self.program.name}: no page drawn within {limit_s} s")
         return ((self.first_frame_ns - self.started_ns) / 1e6, (self.awaited_ns() - self.started_ns) / 1e6)
+
+    def keys_to_page_ms(self):
+        """From the last typed key (the one that submits) to the page drawn."""
+        with self.lock:
+            if self.keys_ns is None:
+                raise RuntimeError(f"{self.program.name}: no keys were typed")
+            return (self.awaited_ns() - self.keys_ns) / 1e6
 
     def rss_mb(self):
         with open(f"/proc/{self.process.pid}/status") as status:

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <memory>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -23,9 +25,11 @@ long long monotonicNanoseconds()
 
 struct ProbeSettings {
     bool report = false;
-    QString mark;
+    // Waited for in this order, each after the one before.
+    QStringList marks;
     bool frameLog = false;
     QString focusItem;
+    QString keys;
     QString screenshot;
     bool quitAfter = false;
     int screenshotDelayMs = 0;
@@ -35,9 +39,10 @@ struct ProbeSettings {
     {
         ProbeSettings s;
         s.report = qEnvironmentVariableIsSet("CORVANTA_FIRST_FRAME_REPORT");
-        s.mark = qEnvironmentVariable("CORVANTA_FRAME_MARK");
+        s.marks = qEnvironmentVariable("CORVANTA_FRAME_MARK").split(QLatin1Char(','), Qt::SkipEmptyParts);
         s.frameLog = qEnvironmentVariableIsSet("CORVANTA_FRAME_LOG");
         s.focusItem = qEnvironmentVariable("CORVANTA_FOCUS_ITEM");
+        s.keys = qEnvironmentVariable("CORVANTA_KEYS");
         s.screenshot = qEnvironmentVariable("CORVANTA_SCREENSHOT");
         s.quitAfter = qEnvironmentVariableIsSet("CORVANTA_QUIT_AFTER_FIRST_FRAME");
         s.screenshotDelayMs = qEnvironmentVariableIntValue("CORVANTA_SCREENSHOT_DELAY_MS");
@@ -47,7 +52,8 @@ struct ProbeSettings {
 
     bool anything() const
     {
-        return report || !mark.isEmpty() || frameLog || !focusItem.isEmpty() || !screenshot.isEmpty() || quitAfter;
+        return report || !marks.isEmpty() || frameLog || !focusItem.isEmpty() || !keys.isEmpty() || !screenshot.isEmpty()
+            || quitAfter;
     }
 };
 
@@ -56,8 +62,10 @@ struct ProbeSettings {
 struct ProbeState {
     ProbeSettings settings;
     std::atomic<bool> firstFrameSeen{false};
-    std::atomic<bool> markInFrame{false};
-    std::atomic<bool> markSeen{false};
+    // The mark being waited for (an index into settings.marks), and how many marks from it on
+    // the frame being synchronised shows.
+    std::atomic<int> nextMark{0};
+    std::atomic<int> marksInFrame{0};
 };
 
 // A drawn item: visible, not fully transparent, and so are all of its ancestors.
@@ -84,8 +92,32 @@ void reportFirstFrame(QQuickWindow *window, long long swappedAt)
     std::fflush(stdout);
 }
 
-// The frame the run waits for (the marked one, else the first) has been swapped.
-void onAwaitedFrame(QQuickWindow *window, const ProbeSettings &settings)
+void sendKey(QQuickWindow *window, QChar character)
+{
+    const bool isReturn = character == QLatin1Char('\n');
+    const int key = isReturn ? Qt::Key_Return : character.toUpper().unicode();
+    const QString text = isReturn ? QStringLiteral("\r") : QString(character);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+// Types the keys into whatever has the focus, one press and release each; the time printed
+// is taken just before the last key, the one that submits a form.
+void typeKeys(QQuickWindow *window, const QString &keys)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i == keys.size() - 1) {
+            std::printf("keys-sent monotonic_ns=%lld\n", monotonicNanoseconds());
+            std::fflush(stdout);
+        }
+        sendKey(window, keys[i]);
+    }
+}
+
+// The first marked frame (or, with no mark, the first frame) has been swapped.
+void onFirstAwaitedFrame(QQuickWindow *window, const ProbeSettings &settings)
 {
     if (!settings.focusItem.isEmpty()) {
         if (QQuickItem *item = findDrawnItem(window->contentItem(), settings.focusItem))
@@ -93,6 +125,13 @@ void onAwaitedFrame(QQuickWindow *window, const ProbeSettings &settings)
         else
             std::fprintf(stderr, "frame probe: no item named %s to focus\n", qPrintable(settings.focusItem));
     }
+    if (!settings.keys.isEmpty())
+        typeKeys(window, settings.keys);
+}
+
+// The last marked frame (or, with no mark, the first frame) has been swapped.
+void onLastAwaitedFrame(QQuickWindow *window, const ProbeSettings &settings)
+{
     // A delay lets a person see a later screen.
     if (!settings.screenshot.isEmpty()) {
         QTimer::singleShot(settings.screenshotDelayMs, window,
@@ -118,15 +157,27 @@ void onFrameSwapped(QQuickWindow *window, const std::shared_ptr<ProbeState> &sta
         QMetaObject::invokeMethod(window, [window, swappedAt]() { reportFirstFrame(window, swappedAt); },
                                   Qt::QueuedConnection);
     }
-    bool awaited = first && settings.mark.isEmpty();
-    if (state->markInFrame.load() && !state->markSeen.exchange(true)) {
-        std::printf("frame-mark name=%s monotonic_ns=%lld\n", qPrintable(settings.mark), swappedAt);
+    const qsizetype markCount = settings.marks.size();
+    bool firstAwaited = first && markCount == 0;
+    bool lastAwaited = firstAwaited;
+    const int shown = state->marksInFrame.exchange(0);
+    const int next = state->nextMark.fetch_add(shown);
+    for (int i = next; i < next + shown; ++i) {
+        std::printf("frame-mark name=%s monotonic_ns=%lld\n", qPrintable(settings.marks[i]), swappedAt);
         std::fflush(stdout);
-        awaited = true;
+        firstAwaited = firstAwaited || i == 0;
+        lastAwaited = lastAwaited || i == markCount - 1;
     }
-    if (awaited) {
-        QMetaObject::invokeMethod(window, [window, state]() { onAwaitedFrame(window, state->settings); },
-                                  Qt::QueuedConnection);
+    if (firstAwaited || lastAwaited) {
+        QMetaObject::invokeMethod(
+            window,
+            [window, state, firstAwaited, lastAwaited]() {
+                if (firstAwaited)
+                    onFirstAwaitedFrame(window, state->settings);
+                if (lastAwaited)
+                    onLastAwaitedFrame(window, state->settings);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -141,12 +192,17 @@ void installFrameProbe(QQuickWindow *window)
 
     // Where there is a render thread, frames are synchronised and swapped there; the window's
     // thread is blocked while a frame is synchronised, so the item tree can be read then.
-    if (!state->settings.mark.isEmpty()) {
+    if (!state->settings.marks.isEmpty()) {
         QObject::connect(
             window, &QQuickWindow::afterSynchronizing, window,
             [window, state]() {
-                if (!state->markInFrame.load() && findDrawnItem(window->contentItem(), state->settings.mark))
-                    state->markInFrame.store(true);
+                const QStringList &marks = state->settings.marks;
+                int shown = 0;
+                for (int i = state->nextMark.load(); i < marks.size(); ++i, ++shown) {
+                    if (!findDrawnItem(window->contentItem(), marks[i]))
+                        break;
+                }
+                state->marksInFrame.store(shown);
             },
             Qt::DirectConnection);
     }

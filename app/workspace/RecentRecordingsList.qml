@@ -40,6 +40,7 @@ PanelCard {
                 required property string subtitle
                 required property bool selected
 
+                objectName: "recentRow"
                 width: ListView.view.width
                 height: tile.height + 10
 

@@ -9,8 +9,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +218,32 @@ private slots:
         QVERIFY(resizeWindow(1280, 820));
         QVERIFY(app_->saveScreenshot(QStringLiteral("workspace-1280x820.png")));
         QVERIFY(resizeWindow(1560, 980));
+    }
+
+    // Idle on the workspace costs nothing: a refresh that finds what is shown keeps the rows it
+    // has and draws no frame.
+    void anUnchangedRefreshKeepsTheRowsAndDrawsNothing()
+    {
+        // A refresh cycle starts every 15 seconds and loads six things at once. The cycle under
+        // way is let finish, then the next one is watched whole.
+        QSignalSpy loads(workspace_->shell(), SIGNAL(loadApplied()));
+        QVERIFY(loads.isValid());
+        QVERIFY(loads.wait(20000));
+        QTest::qWait(2000);
+
+        QSignalSpy frames(app_->window(), &QQuickWindow::frameSwapped);
+        loads.clear();
+        QList<QPointer<QQuickItem>> rows;
+        for (QQuickItem *row : workspace_->drawnRecentRows())
+            rows << row;
+        QVERIFY2(rows.size() >= 5, qPrintable(describe()));
+        QTRY_VERIFY_WITH_TIMEOUT(loads.size() >= 6, 20000);
+        QTest::qWait(1000);
+
+        QCOMPARE(frames.size(), 0);
+        for (const QPointer<QQuickItem> &row : rows)
+            QVERIFY2(row, "a row was made again for a recording that did not change");
+        QCOMPARE(workspace_->drawnRecentRows().size(), rows.size());
     }
 
     void cancellingTheDeletionKeepsTheRecording()

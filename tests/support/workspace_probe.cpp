@@ -79,6 +79,13 @@ QStringList WorkspaceProbe::recentTitles() const
     return titles;
 }
 
+QList<QQuickItem *> WorkspaceProbe::drawnRecentRows() const
+{
+    QList<QQuickItem *> rows;
+    collect(app_.visibleItem(QStringLiteral("recentList")), QStringLiteral("recentRow"), &rows);
+    return rows;
+}
+
 QStringList WorkspaceProbe::drawnRecentTitles() const
 {
     QList<QQuickItem *> titles;

@@ -25,6 +25,8 @@ public:
     QStringList recentTitles() const;
     // The titles of the rows the list has drawn, top to bottom.
     QStringList drawnRecentTitles() const;
+    // The recent list's row items that are drawn, in no particular order.
+    QList<QQuickItem *> drawnRecentRows() const;
     // The delete button of the drawn recent-list row with that title, or nullptr.
     QQuickItem *deleteButtonOf(const QString &title) const;
     // The title of the drawn recent-list row with that title (a click on it selects the row),
