@@ -95,7 +95,7 @@ void reportFirstFrame(QQuickWindow *window, long long swappedAt)
 void sendKey(QQuickWindow *window, QChar character)
 {
     const bool isReturn = character == QLatin1Char('\n');
-    const int key = isReturn ? Qt::Key_Return : character.toUpper().unicode();
+    const int key = isReturn ? int(Qt::Key_Return) : int(character.toUpper().unicode());
     const QString text = isReturn ? QStringLiteral("\r") : QString(character);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(window, &press);
