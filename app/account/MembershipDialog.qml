@@ -23,10 +23,9 @@ ModalCard {
 
     background: Item {
         BoxShadow {
-            x: -margin
-            y: 22 - margin
-            width: parent.width + 2 * margin
-            height: parent.height + 2 * margin
+            anchors.fill: parent
+            offsetY: 22
+            boxOpaque: true
             // Black at 24 %.
             color: "#3D000000"
             radius: dialog.cornerRadius

@@ -13,10 +13,9 @@ Item {
     height: Math.max(large ? 132 : 98, column.implicitHeight + 2 * padding)
 
     BoxShadow {
-        x: -margin
-        y: 8 - margin
-        width: card.width + 2 * margin
-        height: card.height + 2 * margin
+        anchors.fill: parent
+        offsetY: 8
+        boxOpaque: true
         radius: 8
         color: "#0A111827"
         blurRadius: 14
