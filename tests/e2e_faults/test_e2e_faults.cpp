@@ -1,0 +1,587 @@
+// Every cloud call of the landed screens meets every way a network or server fails: the
+// release gate, e-mail sign-in, restoring a stored session, the workspace's profile read, its
+// six loads, its membership sync on return to the foreground and recording deletion. One table
+// of rows (call × fault); each row checks what the user sees, that a click still works
+// afterwards and that nothing was lost (the stored session, the recordings, the shown values).
+#include <memory>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "account/login_form_state.h"
+#include "application_id.h"
+#include "cloud_faults.h"
+#include "engine/lifecycle.h"
+#include "engine/view_controller.h"
+#include "main_flutter_window.h"
+#include "signin_harness.h"
+#include "workspace_probe.h"
+
+namespace {
+
+const QString demoEmail = QStringLiteral("demo@corvanta.test");
+const QString demoPassword = QStringLiteral("corvanta-demo");
+
+const QString signInFailed = QStringLiteral("로그인 실패");
+const QString unreachableText = QStringLiteral("Supabase 연결을 확인하지 못했습니다.");
+const QString delayedText = QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요.");
+const QString noUserTitle = QStringLiteral("로그인 확인 필요");
+const QString noUserText = QStringLiteral("Supabase 응답에서 사용자 정보를 받지 못했습니다.");
+const QString deletionFailed = QStringLiteral("삭제 실패");
+
+// How a call is made to happen, and so which state of the program a row needs.
+enum class Trigger {
+    Launch,        // the release gate, at start-up
+    EmailSignIn,   // the sign-in form's button
+    Restore,       // a launch over a stored session whose access token has expired
+    SectionReload, // choosing the recordings section again reloads the six loads
+    Resume,        // returning to the foreground: profile, membership sync, loads
+    Deletion,      // confirming a recording's deletion
+};
+
+// What the workspace shows that its loads fill in, by the objectName (and property) shown.
+const QStringList planFields{"profilePlan", "membershipFootnote", "deletionNoticeText"};
+const QStringList usageFields{"profilePlan", "membershipFootnote", "aiTimeMeter", "aiNoteMeter"};
+const QStringList listFields{"recentList", "nav-recordings"};
+const QStringList countFields{"nav-aiNotes", "nav-shares"};
+
+struct CloudCall {
+    QString name;
+    Trigger trigger;
+    QString method;
+    QString path;
+    // The call's own limit; the slow fault answers after it (0: the call has none).
+    int limitMs = 0;
+    // The shown values this call fills in.
+    QStringList fills = {};
+    // Whether a well-formed reply that is not a success gives a fallback value (an empty
+    // list, the stand-by usage, no quota) that is shown in place of the last one.
+    bool judgedReply = false;
+};
+
+// The cloud calls of the landed screens. Screens that land later add their calls here and,
+// where they need a trigger of their own, a case to runCase.
+const QList<CloudCall> &cloudCalls()
+{
+    static const QList<CloudCall> calls{
+        {"release gate", Trigger::Launch, "POST", "/rest/v1/rpc/get_app_release_gate", 5000},
+        {"e-mail sign-in", Trigger::EmailSignIn, "POST", "/auth/v1/token", 35000},
+        {"session restore", Trigger::Restore, "POST", "/auth/v1/token"},
+        {"profile", Trigger::Resume, "GET", "/rest/v1/user_profiles", 0, {"profileName"}},
+        {"membership sync", Trigger::Resume, "POST", "/functions/v1/sync-membership"},
+        {"billing status", Trigger::SectionReload, "POST", "/rest/v1/rpc/get_my_membership_billing_status", 0,
+         planFields, true},
+        {"ai usage", Trigger::SectionReload, "POST", "/rest/v1/rpc/get_my_ai_usage_status", 0, usageFields, true},
+        {"storage quota", Trigger::SectionReload, "POST", "/rest/v1/rpc/get_my_cloud_storage_quota", 0,
+         {"storageMeter"}, true},
+        {"recordings", Trigger::SectionReload, "GET", "/rest/v1/cloud_recording_objects", 0, listFields},
+        {"ai results", Trigger::SectionReload, "GET", "/rest/v1/cloud_recording_ai_results", 0, listFields},
+        // The share links and AI notes lists are two actions of one function.
+        {"share links and ai notes", Trigger::SectionReload, "POST", "/functions/v1/cloud-recording-upload", 0,
+         countFields, true},
+        {"recording deletion", Trigger::Deletion, "POST", "/functions/v1/cloud-recording-upload"},
+    };
+    return calls;
+}
+
+const CloudCall *callNamed(const QString &name)
+{
+    for (const CloudCall &call : cloudCalls()) {
+        if (call.name == name)
+            return &call;
+    }
+    return nullptr;
+}
+
+bool signedOutTrigger(Trigger trigger)
+{
+    return trigger == Trigger::Launch || trigger == Trigger::EmailSignIn;
+}
+
+// The faults a call meets. Signed-out calls carry no token to expire; a restore is itself the
+// refresh of an expired token, and meets the auth server's outright refusal as well.
+QList<CloudFault> faultsOf(const CloudCall &call)
+{
+    QList<CloudFault> faults = networkFaults();
+    if (signedOutTrigger(call.trigger) || call.trigger == Trigger::Restore)
+        faults.removeAll(CloudFault::ExpiredTokenRefreshFails);
+    if (call.trigger == Trigger::Restore)
+        faults << CloudFault::RefreshRefused;
+    return faults;
+}
+
+// What the user is shown. Only the sign-in form and a deletion speak of failures; the gate,
+// a restore and the workspace's loads fail in silence and keep what they showed.
+ExpectedSight expectedSight(const CloudCall &call, CloudFault fault)
+{
+    switch (call.trigger) {
+    case Trigger::EmailSignIn:
+        switch (fault) {
+        case CloudFault::ServerErrorJson:
+            return ExpectedSight::dialog(signInFailed, injectedServerMessage());
+        case CloudFault::Slow:
+            return ExpectedSight::dialog(signInFailed, delayedText);
+        case CloudFault::MalformedJson:
+        case CloudFault::EmptyOk:
+            return ExpectedSight::dialog(noUserTitle, noUserText);
+        default:
+            return ExpectedSight::dialog(signInFailed, unreachableText);
+        }
+    case Trigger::Deletion:
+        switch (fault) {
+        case CloudFault::ServerErrorJson:
+        case CloudFault::Slow:
+            // The functions client's error as it stands: it carries no "Exception: " prefix.
+            return ExpectedSight::dialog(deletionFailed, QStringLiteral("FunctionException(status: 500, details: "
+                                                                       "{\"message\":\"%1\"}, reasonPhrase: "
+                                                                       "Internal Server Error)")
+                                                             .arg(injectedServerMessage()));
+        case CloudFault::MalformedJson:
+        case CloudFault::EmptyOk:
+            return ExpectedSight::dialog(deletionFailed, QStringLiteral("클라우드 녹음을 삭제하지 못했습니다."));
+        case CloudFault::ExpiredTokenRefreshFails:
+            return ExpectedSight::dialog(deletionFailed, injectedServerMessage());
+        default:
+            return ExpectedSight::dialog(deletionFailed);
+        }
+    default:
+        return ExpectedSight::silence();
+    }
+}
+
+// A reply that reads as a refusal rather than a failure: a 200 that is empty, or that is not
+// JSON where the client reads the text as a reply (the functions), or that is JSON-less null
+// where a database function may answer nothing.
+bool answersAsNoSuccess(const CloudCall &call, CloudFault fault)
+{
+    if (!call.judgedReply)
+        return false;
+    const bool function = call.path.startsWith(QStringLiteral("/functions/"));
+    return fault == CloudFault::EmptyOk || (function && fault == CloudFault::MalformedJson);
+}
+
+// The stored session survives everything but the auth server's definite refusal.
+bool sessionSurvives(CloudFault fault)
+{
+    return fault != CloudFault::RefreshRefused;
+}
+
+} // namespace
+
+class TestE2eFaults : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtimeDir_;
+    std::unique_ptr<SignInHarness> app_;
+    std::unique_ptr<WorkspaceProbe> workspace_;
+    // The workspace was opened with tokens that expire at once.
+    bool expiringTokens_ = false;
+
+    QQuickItem *item(const QString &objectName) const { return app_->visibleItem(objectName); }
+
+    QString describe() const
+    {
+        return app_ ? app_->describe() + QStringLiteral("; rows: ") + workspace_->recentTitles().join(", ")
+                    : QStringLiteral("no window");
+    }
+
+    void close()
+    {
+        workspace_.reset();
+        app_.reset();
+        expiringTokens_ = false;
+    }
+
+    bool launch()
+    {
+        close();
+        app_ = launchSignInPage(QStringLiteral("signInButton"));
+        if (app_)
+            workspace_ = std::make_unique<WorkspaceProbe>(*app_);
+        return app_ != nullptr;
+    }
+
+    static int calls(const CloudCall &call) { return e2e_cloud::logCount(call.method + ' ' + call.path); }
+
+    // What the workspace shows that the loads fill in: a failed load must leave all of it.
+    QMap<QString, QString> workspaceView() const
+    {
+        QMap<QString, QString> view;
+        view.insert(QStringLiteral("recentList"), workspace_->recentTitles().join('|'));
+        for (const char *entry : {"nav-recordings", "nav-aiNotes", "nav-shares"})
+            view.insert(QString::fromLatin1(entry), workspace_->navCount(QString::fromLatin1(entry)));
+        for (const char *name : {"profileName", "profilePlan", "membershipFootnote", "deletionNoticeText"})
+            view.insert(QString::fromLatin1(name), workspace_->text(QString::fromLatin1(name)));
+        for (const char *meter : {"aiTimeMeter", "aiNoteMeter", "storageMeter"})
+            view.insert(QString::fromLatin1(meter), workspace_->text(QString::fromLatin1(meter), "detailText"));
+        return view;
+    }
+
+    static QMap<QString, QString> without(QMap<QString, QString> view, const QStringList &fields)
+    {
+        for (const QString &field : fields)
+            view.remove(field);
+        return view;
+    }
+
+    bool workspaceFilled() const
+    {
+        return !workspace_->recentTitles().isEmpty() && !workspace_->navCount(QStringLiteral("nav-aiNotes")).isEmpty() &&
+               !workspace_->navCount(QStringLiteral("nav-shares")).isEmpty() &&
+               !workspace_->text(QStringLiteral("storageMeter"), "detailText").isEmpty();
+    }
+
+    void typeCredentials()
+    {
+        app_->typeInto(item(QStringLiteral("emailField")), demoEmail);
+        app_->typeInto(item(QStringLiteral("passwordField")), demoPassword);
+    }
+
+    // A signed-in workspace with every load landed (tokens expiring at once when asked).
+    bool openWorkspace(bool expiringTokens)
+    {
+        if (app_ && workspace_->shown() && expiringTokens_ == expiringTokens)
+            return true;
+        e2e_keyring::clearSession();
+        if (expiringTokens && !shortLivedTokens())
+            return false;
+        if (!launch())
+            return false;
+        typeCredentials();
+        app_->click(item(QStringLiteral("signInButton")));
+        if (!app_->waitUntilDrawn(QStringLiteral("recentList"), 20000))
+            return false;
+        expiringTokens_ = expiringTokens;
+        return QTest::qWaitFor([this] { return workspaceFilled(); }, 10000) && waitForPageStack();
+    }
+
+    bool waitForPageStack() const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QQuickItem *stack = app_->visibleItem(QStringLiteral("pageStack"));
+                return stack && !stack->property("busy").toBool();
+            },
+            5000);
+    }
+
+    // A click still works: the sign-in button answers empty fields with its own dialog, which
+    // its button closes again.
+    QString signInPageAnswers()
+    {
+        QQuickItem *button = item(QStringLiteral("signInButton"));
+        if (!button || !button->isEnabled())
+            return QStringLiteral("the sign-in button is not enabled: ") + describe();
+        app_->click(button);
+        if (!QTest::qWaitFor([this] { return !app_->dialogs().isEmpty(); }, 3000) ||
+            app_->dialogs().first().title != QStringLiteral("로그인 정보를 확인해주세요"))
+            return QStringLiteral("the sign-in button did not answer: ") + describe();
+        app_->click(app_->dialogs().first().confirm);
+        return QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000)
+                   ? QString()
+                   : QStringLiteral("the dialog did not close: ") + describe();
+    }
+
+    // A click still works: the sidebar switches sections and back.
+    QString workspaceAnswers()
+    {
+        app_->click(item(QStringLiteral("nav-settings")));
+        if (!QTest::qWaitFor([this] { return workspace_->text(QStringLiteral("sectionTitle")) == QStringLiteral("설정"); },
+                             3000))
+            return QStringLiteral("the settings section did not open: ") + describe();
+        app_->click(item(QStringLiteral("nav-recordings")));
+        return app_->waitUntilDrawn(QStringLiteral("recentList"), 3000)
+                   ? QString()
+                   : QStringLiteral("the recordings section did not come back: ") + describe();
+    }
+
+    void runGateCase(const CloudCall &call, CloudFault fault);
+    void runSignInCase(const CloudCall &call, CloudFault fault);
+    void runRestoreCase(const CloudCall &call, CloudFault fault);
+    void runWorkspaceLoadCase(const CloudCall &call, CloudFault fault);
+    void runDeletionCase(const CloudCall &call, CloudFault fault);
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(runtimeDir_.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
+        QVERIFY2(clearCloudFaults(), "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        e2e_keyring::clearSession();
+    }
+
+    void cleanupTestCase()
+    {
+        close();
+        e2e_keyring::clearSession();
+        clearCloudFaults();
+    }
+
+    // A failed row leaves no dialog, fault or expired login in the way of the next one.
+    void cleanup()
+    {
+        if (app_) {
+            for (int i = 0; i < 3 && !app_->dialogs().isEmpty(); ++i) {
+                app_->click(app_->dialogs().first().confirm);
+                QTest::qWait(300);
+            }
+        }
+        if (!expiringTokens_)
+            clearCloudFaults();
+    }
+
+    void faultCase_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<CloudFault>("fault");
+        // Rows that share a state run together: signed-out launches, the form, restores, the
+        // workspace, and last the workspace whose tokens expire.
+        for (const bool expiring : {false, true}) {
+            for (const CloudCall &call : cloudCalls()) {
+                for (const CloudFault fault : faultsOf(call)) {
+                    if ((fault == CloudFault::ExpiredTokenRefreshFails) != expiring)
+                        continue;
+                    const QString row = call.name + QStringLiteral(": ") + faultName(fault);
+                    QTest::newRow(qPrintable(row)) << call.name << fault;
+                }
+            }
+        }
+    }
+
+    void faultCase()
+    {
+        QFETCH(QString, call);
+        QFETCH(CloudFault, fault);
+        const CloudCall *cloudCall = callNamed(call);
+        QVERIFY(cloudCall);
+        switch (cloudCall->trigger) {
+        case Trigger::Launch:
+            runGateCase(*cloudCall, fault);
+            break;
+        case Trigger::EmailSignIn:
+            runSignInCase(*cloudCall, fault);
+            break;
+        case Trigger::Restore:
+            runRestoreCase(*cloudCall, fault);
+            break;
+        case Trigger::SectionReload:
+        case Trigger::Resume:
+            runWorkspaceLoadCase(*cloudCall, fault);
+            break;
+        case Trigger::Deletion:
+            runDeletionCase(*cloudCall, fault);
+            break;
+        }
+    }
+};
+
+// The gate fails in silence: the sign-in page, no dialog, the form usable.
+void TestE2eFaults::runGateCase(const CloudCall &call, CloudFault fault)
+{
+    close();
+    e2e_keyring::clearSession();
+    const int before = calls(call);
+    // Late enough that a page waiting for it could not open before the test looks.
+    const int lateMs = call.limitMs + 4000;
+    QVERIFY(injectCloudFault(fault, call.path, {lateMs}));
+    QElapsedTimer started;
+    started.start();
+    QVERIFY2(launch(), "the sign-in page did not open");
+    if (fault == CloudFault::Slow) {
+        // The page waited for the gate up to its limit and not for the late answer (which the
+        // cloud does not log, its caller having gone).
+        QVERIFY2(started.elapsed() >= call.limitMs - 500 && started.elapsed() < lateMs,
+                 qPrintable(QString::number(started.elapsed())));
+    } else {
+        QVERIFY2(calls(call) > before, "the gate was not asked");
+    }
+    const QString sight = checkSight(*app_, expectedSight(call, fault), 1500);
+    QVERIFY2(sight.isEmpty(), qPrintable(sight));
+    QVERIFY(workspace_->shown() == false);
+    const QString answered = signInPageAnswers();
+    QVERIFY2(answered.isEmpty(), qPrintable(answered));
+}
+
+// The form names the failure, keeps what was typed, stores nothing and can be used again.
+void TestE2eFaults::runSignInCase(const CloudCall &call, CloudFault fault)
+{
+    if (!app_ || workspace_->shown() || !app_->formState()) {
+        e2e_keyring::clearSession();
+        QVERIFY(launch());
+    }
+    auto *form = qobject_cast<LoginFormState *>(app_->formState());
+    QVERIFY(form);
+    // The shortest limit the form is given in tests; the server answers well after it and then
+    // refuses, so that nothing signs in behind the test's back.
+    const int limitMs = 1500;
+    form->setTimeLimit(std::chrono::milliseconds(limitMs));
+    QVERIFY(injectCloudFault(fault, call.path, {limitMs + 2500, true}));
+    if (item(QStringLiteral("emailField"))->property("text").toString().isEmpty())
+        typeCredentials();
+    const int before = calls(call);
+    app_->click(item(QStringLiteral("signInButton")));
+    const QString sight = checkSight(*app_, expectedSight(call, fault), limitMs + 8000);
+    QVERIFY2(sight.isEmpty(), qPrintable(sight));
+    QVERIFY(!app_->formBusy());
+    QVERIFY(!workspace_->shown());
+    QVERIFY(e2e_keyring::storedSession().isEmpty());
+    QCOMPARE(item(QStringLiteral("emailField"))->property("text").toString(), demoEmail);
+    QCOMPARE(item(QStringLiteral("passwordField"))->property("text").toString(), demoPassword);
+
+    app_->click(app_->dialogs().first().confirm);
+    QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+    QVERIFY(item(QStringLiteral("signInButton"))->isEnabled());
+    QCOMPARE(item(QStringLiteral("signInButton"))->property("text").toString(), QStringLiteral("로그인"));
+    if (fault == CloudFault::Slow) {
+        // The refusal that comes after the limit shows nothing more.
+        QTest::qWait(3000);
+        QVERIFY2(app_->dialogs().isEmpty(), qPrintable(describe()));
+    } else {
+        QVERIFY(calls(call) > before);
+    }
+}
+
+// A stored session whose refresh fails leaves the sign-in form idle and silent, and stays
+// stored for the next start unless the auth server refused it.
+void TestE2eFaults::runRestoreCase(const CloudCall &call, CloudFault fault)
+{
+    close();
+    QVERIFY(shortLivedTokens());
+    const QByteArray session = e2e_cloud::passwordSession(demoEmail, demoPassword);
+    QVERIFY2(!session.isEmpty(), "no session from the auth service");
+    QVERIFY(clearCloudFaults());
+    QVERIFY(e2e_keyring::storeSession(session));
+    const QString stored = e2e_keyring::storedSession();
+    QVERIFY(injectCloudFault(fault, call.path, {3000}));
+    const int before = calls(call);
+    QVERIFY2(launch(), "the sign-in page did not open");
+    QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, 5000), "the stored session was not refreshed");
+
+    if (fault == CloudFault::Slow) {
+        // The form is there and usable while the refresh waits; the late answer still signs in.
+        const QString answered = signInPageAnswers();
+        QVERIFY2(answered.isEmpty(), qPrintable(answered));
+        QVERIFY2(app_->waitForHome(10000), qPrintable(describe()));
+        QCOMPARE(app_->homeEmail(), demoEmail);
+        QVERIFY(e2e_keyring::storedSession().contains(demoEmail));
+        return;
+    }
+    const QString sight = checkSight(*app_, expectedSight(call, fault), 2000);
+    QVERIFY2(sight.isEmpty(), qPrintable(sight));
+    QVERIFY(!workspace_->shown());
+    QVERIFY(!app_->formBusy());
+    if (sessionSurvives(fault))
+        QCOMPARE(e2e_keyring::storedSession(), stored);
+    else
+        QVERIFY(QTest::qWaitFor([] { return e2e_keyring::storedSession().isEmpty(); }, 3000));
+    const QString answered = signInPageAnswers();
+    QVERIFY2(answered.isEmpty(), qPrintable(answered));
+}
+
+// A failed load is silent: the workspace keeps every value it showed, stays usable, and the
+// stored session stays.
+void TestE2eFaults::runWorkspaceLoadCase(const CloudCall &call, CloudFault fault)
+{
+    const bool expiring = fault == CloudFault::ExpiredTokenRefreshFails;
+    QVERIFY2(openWorkspace(expiring), qPrintable(describe()));
+    const QMap<QString, QString> shownBefore = workspaceView();
+    const QString stored = e2e_keyring::storedSession();
+    QVERIFY(!stored.isEmpty());
+    const int slowMs = 3000;
+    QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
+    const int before = calls(call);
+    const int refreshesBefore = e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath);
+    if (call.trigger == Trigger::Resume)
+        emit app_->window()->viewController()->lifecycle()->resumed();
+    else
+        app_->click(item(QStringLiteral("nav-recordings")));
+
+    if (expiring) {
+        // The refresh fails before the call is sent.
+        QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath) > refreshesBefore; },
+                                 5000),
+                 "the expired token was not refreshed");
+    } else {
+        QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, 5000), "the call was not made");
+    }
+    // Usable while the call is outstanding or just failed.
+    const QString answered = workspaceAnswers();
+    QVERIFY2(answered.isEmpty(), qPrintable(answered));
+    if (fault == CloudFault::Slow)
+        QTest::qWait(slowMs);
+    const QString sight = checkSight(*app_, expectedSight(call, fault), 1500);
+    QVERIFY2(sight.isEmpty(), qPrintable(sight));
+    QVERIFY(workspace_->shown());
+    if (answersAsNoSuccess(call, fault)) {
+        // The call's own values show its fallback; nothing else moves.
+        QCOMPARE(without(workspaceView(), call.fills), without(shownBefore, call.fills));
+    } else {
+        QCOMPARE(workspaceView(), shownBefore);
+    }
+    if (expiring) {
+        QVERIFY(!e2e_keyring::storedSession().isEmpty());
+        return;
+    }
+    QCOMPARE(e2e_keyring::storedSession(), stored);
+    // Nothing was lost: once the cloud answers again, the next reload shows it all as before.
+    QVERIFY(clearCloudFaults());
+    app_->click(item(QStringLiteral("nav-recordings")));
+    QTRY_COMPARE_WITH_TIMEOUT(workspaceView(), shownBefore, 5000);
+}
+
+// A failed deletion names the failure, and the recording stays in the list and in the cloud.
+void TestE2eFaults::runDeletionCase(const CloudCall &call, CloudFault fault)
+{
+    const bool expiring = fault == CloudFault::ExpiredTokenRefreshFails;
+    QVERIFY2(openWorkspace(expiring), qPrintable(describe()));
+    const QStringList titles = workspace_->recentTitles();
+    const QString title = titles.first();
+    QQuickItem *button = workspace_->deleteButtonOf(title);
+    QVERIFY2(button, qPrintable(describe()));
+    app_->click(button);
+    QVERIFY(QTest::qWaitFor([this] { return !app_->dialogs().isEmpty(); }, 5000));
+    // The lists share the deletion's function: they fail with it (silently), so that no list
+    // of the refresh timer can take the fault meant for the deletion and let it through.
+    const int slowMs = 3000;
+    QVERIFY(injectCloudFault(fault, call.path, {slowMs, true}));
+    app_->click(app_->dialogs().first().confirm);
+    QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+    if (fault == CloudFault::Slow) {
+        // Usable while the deletion waits for its answer.
+        const QString answered = workspaceAnswers();
+        QVERIFY2(answered.isEmpty(), qPrintable(answered));
+    }
+    const QString sight = checkSight(*app_, expectedSight(call, fault), slowMs + 8000);
+    QVERIFY2(sight.isEmpty(), qPrintable(sight));
+    app_->click(app_->dialogs().first().confirm);
+    QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+
+    QVERIFY(workspace_->recentTitles().contains(title));
+    if (!expiring)
+        clearCloudFaults();
+    // Still in the cloud: the next reload brings it back.
+    app_->click(item(QStringLiteral("nav-recordings")));
+    QTest::qWait(1000);
+    QVERIFY2(workspace_->recentTitles().contains(title), qPrintable(describe()));
+    const QString answered = workspaceAnswers();
+    QVERIFY2(answered.isEmpty(), qPrintable(answered));
+}
+
+int main(int argc, char *argv[])
+{
+    useVirtualScreen();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
+    // The keychain service is the desktop file name, as in the program.
+    QApplication::setDesktopFileName(applicationId());
+    TestE2eFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_e2e_faults.moc"
