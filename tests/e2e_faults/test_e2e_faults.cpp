@@ -63,6 +63,8 @@ struct CloudCall {
     // Whether a well-formed reply that is not a success gives a fallback value (an empty
     // list, the stand-by usage, no quota) that is shown in place of the last one.
     bool judgedReply = false;
+    // A call that must still be made after this one failed ("METHOD path"), or empty.
+    QString followedBy = {};
 };
 
 // The cloud calls of the landed screens. Screens that land later add their calls here and,
@@ -74,7 +76,9 @@ const QList<CloudCall> &cloudCalls()
         {"e-mail sign-in", Trigger::EmailSignIn, "POST", "/auth/v1/token", 35000},
         {"session restore", Trigger::Restore, "POST", "/auth/v1/token"},
         {"profile", Trigger::Resume, "GET", "/rest/v1/user_profiles", 0, {"profileName"}},
-        {"membership sync", Trigger::Resume, "POST", "/functions/v1/sync-membership"},
+        // A failed sync is ignored and the cycle still loads.
+        {"membership sync", Trigger::Resume, "POST", "/functions/v1/sync-membership", 0, {}, false,
+         "GET /rest/v1/cloud_recording_objects"},
         {"billing status", Trigger::SectionReload, "POST", "/rest/v1/rpc/get_my_membership_billing_status", 0,
          planFields, true},
         {"ai usage", Trigger::SectionReload, "POST", "/rest/v1/rpc/get_my_ai_usage_status", 0, usageFields, true},
@@ -491,30 +495,44 @@ void TestE2eFaults::runWorkspaceLoadCase(const CloudCall &call, CloudFault fault
     const bool expiring = fault == CloudFault::ExpiredTokenRefreshFails;
     QVERIFY2(openWorkspace(expiring), qPrintable(describe()));
     const QMap<QString, QString> shownBefore = workspaceView();
-    const QString stored = e2e_keyring::storedSession();
-    QVERIFY(!stored.isEmpty());
     const int slowMs = 3000;
     QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
+    // Read once the fault is in place: before it, a refresh may still replace it.
+    const QString stored = e2e_keyring::storedSession();
+    QVERIFY(!stored.isEmpty());
     const int before = calls(call);
     const int refreshesBefore = e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath);
+    const int followersBefore = call.followedBy.isEmpty() ? 0 : e2e_cloud::logCount(call.followedBy);
     if (call.trigger == Trigger::Resume)
         emit app_->window()->viewController()->lifecycle()->resumed();
     else
         app_->click(item(QStringLiteral("nav-recordings")));
 
+    const bool slow = fault == CloudFault::Slow;
+    if (slow) {
+        // Usable while the call is outstanding, and still showing what it showed.
+        const QString answered = workspaceAnswers();
+        QVERIFY2(answered.isEmpty(), qPrintable(answered));
+        QCOMPARE(workspaceView(), shownBefore);
+    }
+    // The cloud logs a request once it has answered it.
     if (expiring) {
         // The refresh fails before the call is sent.
         QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath) > refreshesBefore; },
                                  5000),
                  "the expired token was not refreshed");
     } else {
-        QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, 5000), "the call was not made");
+        QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, slowMs + 3000), "the call was not made");
+        if (!call.followedBy.isEmpty()) {
+            QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(call.followedBy) > followersBefore; }, 3000),
+                     qPrintable(call.followedBy + QStringLiteral(" did not follow")));
+        }
     }
-    // Usable while the call is outstanding or just failed.
-    const QString answered = workspaceAnswers();
-    QVERIFY2(answered.isEmpty(), qPrintable(answered));
-    if (fault == CloudFault::Slow)
-        QTest::qWait(slowMs);
+    if (!slow) {
+        // Usable once the call has failed.
+        const QString answered = workspaceAnswers();
+        QVERIFY2(answered.isEmpty(), qPrintable(answered));
+    }
     const QString sight = checkSight(*app_, expectedSight(call, fault), 1500);
     QVERIFY2(sight.isEmpty(), qPrintable(sight));
     QVERIFY(workspace_->shown());
@@ -524,11 +542,9 @@ void TestE2eFaults::runWorkspaceLoadCase(const CloudCall &call, CloudFault fault
     } else {
         QCOMPARE(workspaceView(), shownBefore);
     }
-    if (expiring) {
-        QVERIFY(!e2e_keyring::storedSession().isEmpty());
-        return;
-    }
     QCOMPARE(e2e_keyring::storedSession(), stored);
+    if (expiring)
+        return;
     // Nothing was lost: once the cloud answers again, the next reload shows it all as before.
     QVERIFY(clearCloudFaults());
     app_->click(item(QStringLiteral("nav-recordings")));
@@ -550,6 +566,7 @@ void TestE2eFaults::runDeletionCase(const CloudCall &call, CloudFault fault)
     // of the refresh timer can take the fault meant for the deletion and let it through.
     const int slowMs = 3000;
     QVERIFY(injectCloudFault(fault, call.path, {slowMs, true}));
+    const QString stored = e2e_keyring::storedSession();
     app_->click(app_->dialogs().first().confirm);
     QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
     if (fault == CloudFault::Slow) {
@@ -563,14 +580,19 @@ void TestE2eFaults::runDeletionCase(const CloudCall &call, CloudFault fault)
     QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
 
     QVERIFY(workspace_->recentTitles().contains(title));
-    if (!expiring)
-        clearCloudFaults();
-    // Still in the cloud: the next reload brings it back.
-    app_->click(item(QStringLiteral("nav-recordings")));
-    QTest::qWait(1000);
-    QVERIFY2(workspace_->recentTitles().contains(title), qPrintable(describe()));
+    QCOMPARE(e2e_keyring::storedSession(), stored);
     const QString answered = workspaceAnswers();
     QVERIFY2(answered.isEmpty(), qPrintable(answered));
+    if (expiring)
+        return;
+    // Still in the cloud: the list the next reload reads keeps it.
+    QVERIFY(clearCloudFaults());
+    const QString listRoute = QStringLiteral("GET /rest/v1/cloud_recording_objects");
+    const int listsBefore = e2e_cloud::logCount(listRoute);
+    app_->click(item(QStringLiteral("nav-recordings")));
+    QVERIFY(QTest::qWaitFor([&] { return e2e_cloud::logCount(listRoute) > listsBefore; }, 5000));
+    QTest::qWait(500);
+    QCOMPARE(workspace_->recentTitles(), titles);
 }
 
 int main(int argc, char *argv[])
