@@ -16,7 +16,7 @@ TextField {
     inputMethodHints: Qt.ImhDigitsOnly
     font.family: Theme.fontFamily
     font.pixelSize: 20
-    font.weight: 900
+    font.weight: Theme.weightBlack
     color: Theme.heading
     selectionColor: Theme.primary
     selectedTextColor: "#FFFFFF"

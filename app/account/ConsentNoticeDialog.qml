@@ -27,7 +27,7 @@ ModalCard {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 24
-            font.weight: 900
+            font.weight: Theme.weightBlack
         }
 
         Flickable {
@@ -53,7 +53,7 @@ ModalCard {
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
-                font.weight: 600
+                font.weight: Theme.weightSemiBold
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.round(13 * 1.6)
                 wrapMode: Text.Wrap
@@ -69,7 +69,7 @@ ModalCard {
             text: "확인"
             tint: Theme.primary
             font.pixelSize: 14
-            font.weight: 900
+            font.weight: Theme.weightBlack
             onClicked: dialog.close()
         }
     }

@@ -68,7 +68,7 @@ Item {
             color: row.required ? Theme.ink : Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            font.weight: 900
+            font.weight: Theme.weightBlack
         }
 
         Text {
@@ -80,7 +80,7 @@ Item {
             color: "#3A4150"
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            font.weight: 700
+            font.weight: Theme.weightBold
             wrapMode: Text.Wrap
         }
 
@@ -94,7 +94,7 @@ Item {
             color: Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 11
-            font.weight: 800
+            font.weight: Theme.weightExtraBold
             font.underline: true
 
             MouseArea {

@@ -28,7 +28,7 @@ Item {
         color: Theme.error
         font.family: Theme.fontFamily
         font.pixelSize: 13
-        font.weight: 700
+        font.weight: Theme.weightBold
         lineHeightMode: Text.FixedHeight
         lineHeight: Math.round(12.5 * 1.4)
         wrapMode: Text.Wrap

@@ -15,6 +15,6 @@ Item {
         color: Theme.fieldLabel
         font.family: Theme.fontFamily
         font.pixelSize: 12
-        font.weight: 800
+        font.weight: Theme.weightExtraBold
     }
 }

@@ -9,7 +9,7 @@ Text {
     color: Theme.heading
     font.family: Theme.fontFamily
     font.pixelSize: 21
-    font.weight: 900
+    font.weight: Theme.weightBlack
     lineHeightMode: Text.FixedHeight
     lineHeight: Math.round(font.pixelSize * lineHeightFactor)
     wrapMode: Text.Wrap

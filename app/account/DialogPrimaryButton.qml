@@ -11,7 +11,7 @@ PrimaryButton {
 
     implicitHeight: 50
     height: implicitHeight
-    font.weight: 800
+    font.weight: Theme.weightExtraBold
 
     background: Rectangle {
         radius: 10

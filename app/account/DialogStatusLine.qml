@@ -20,7 +20,7 @@ Item {
         color: line.tone === "success" ? Theme.success : line.tone === "error" ? Theme.error : Theme.mutedText
         font.family: Theme.fontFamily
         font.pixelSize: 12
-        font.weight: 700
+        font.weight: Theme.weightBold
         wrapMode: Text.Wrap
     }
 }

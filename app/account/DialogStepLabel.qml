@@ -7,6 +7,6 @@ Text {
     color: Theme.stepLabel
     font.family: Theme.fontFamily
     font.pixelSize: 12
-    font.weight: 800
+    font.weight: Theme.weightExtraBold
     font.letterSpacing: 0.4
 }

@@ -7,7 +7,7 @@ Text {
     color: Theme.secondaryText
     font.family: Theme.fontFamily
     font.pixelSize: 13
-    font.weight: 600
+    font.weight: Theme.weightSemiBold
     lineHeightMode: Text.FixedHeight
     lineHeight: Math.round(font.pixelSize * 1.6)
     wrapMode: Text.Wrap

@@ -14,7 +14,7 @@ Button {
     focusPolicy: Qt.TabFocus
     font.family: Theme.fontFamily
     font.pixelSize: 13
-    font.weight: 800
+    font.weight: Theme.weightExtraBold
 
     background: Rectangle {
         radius: height / 2

@@ -16,6 +16,6 @@ Rectangle {
         color: "#157347"
         font.family: Theme.fontFamily
         font.pixelSize: 13
-        font.weight: 900
+        font.weight: Theme.weightBlack
     }
 }

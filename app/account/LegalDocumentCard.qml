@@ -51,7 +51,7 @@ Item {
         color: Theme.heading
         font.family: Theme.fontFamily
         font.pixelSize: 24
-        font.weight: 900
+        font.weight: Theme.weightBlack
         lineHeightMode: Text.FixedHeight
         lineHeight: Math.round(24 * 1.15)
         elide: Text.ElideRight
@@ -83,7 +83,7 @@ Item {
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
-                font.weight: 700
+                font.weight: Theme.weightBold
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.round(13 * 1.6)
                 wrapMode: Text.Wrap

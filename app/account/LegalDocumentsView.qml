@@ -47,7 +47,7 @@ Item {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 18
-            font.weight: 900
+            font.weight: Theme.weightBlack
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -121,7 +121,7 @@ Item {
                         color: Theme.heading
                         font.family: Theme.fontFamily
                         font.pixelSize: 30
-                        font.weight: 900
+                        font.weight: Theme.weightBlack
                         lineHeightMode: Text.FixedHeight
                         lineHeight: Math.round(30 * 1.15)
                     }
@@ -131,7 +131,7 @@ Item {
                         color: Theme.secondaryText
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
-                        font.weight: 800
+                        font.weight: Theme.weightExtraBold
                         lineHeightMode: Text.FixedHeight
                         lineHeight: Math.round(14 * 1.45)
                         wrapMode: Text.Wrap

@@ -27,7 +27,7 @@ Rectangle {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            font.weight: 900
+            font.weight: Theme.weightBlack
             lineHeightMode: Text.FixedHeight
             lineHeight: Math.round(15 * 1.35)
             wrapMode: Text.Wrap
@@ -46,7 +46,7 @@ Rectangle {
                     color: Theme.secondaryText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
-                    font.weight: 700
+                    font.weight: Theme.weightBold
                     lineHeightMode: Text.FixedHeight
                     lineHeight: Math.round(13 * 1.6)
                     wrapMode: Text.Wrap

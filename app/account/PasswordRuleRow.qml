@@ -32,6 +32,6 @@ Row {
         color: row.met ? "#2C333D" : "#AEB4BD"
         font.family: Theme.fontFamily
         font.pixelSize: 13
-        font.weight: 700
+        font.weight: Theme.weightBold
     }
 }

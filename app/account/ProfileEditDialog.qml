@@ -27,7 +27,7 @@ ModalCard {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 22
-            font.weight: 900
+            font.weight: Theme.weightBlack
         }
         Item { width: 1; height: 22 }
 
@@ -85,7 +85,7 @@ ModalCard {
                 tint: Theme.primary
                 text: "사진 변경"
                 font.pixelSize: 14
-                font.weight: 900
+                font.weight: Theme.weightBlack
                 enabled: !dialog.s.saving
                 onClicked: dialog.s.pickAvatar()
 
@@ -127,7 +127,7 @@ ModalCard {
             color: "#B42318"
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            font.weight: 800
+            font.weight: Theme.weightExtraBold
             wrapMode: Text.Wrap
         }
         Item { width: 1; height: 24 }
@@ -143,7 +143,7 @@ ModalCard {
                 tint: Theme.primary
                 text: "취소"
                 font.pixelSize: 14
-                font.weight: 900
+                font.weight: Theme.weightBlack
                 enabled: !dialog.s.saving
                 onClicked: dialog.s.cancel()
             }
@@ -155,7 +155,7 @@ ModalCard {
                 implicitWidth: Math.max(96, implicitContentWidth + leftPadding + rightPadding)
                 implicitHeight: 44
                 text: dialog.s.saveLabel
-                font.weight: 900
+                font.weight: Theme.weightBlack
                 enabled: !dialog.s.saving && !dialog.s.picking
                 onClicked: dialog.s.save()
                 background: Rectangle {

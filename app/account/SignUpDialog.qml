@@ -219,7 +219,7 @@ AccountDialogFrame {
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
-                font.weight: 700
+                font.weight: Theme.weightBold
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.round(12.5 * 1.55)
                 wrapMode: Text.Wrap

@@ -7,7 +7,12 @@ import Corvanta.App
 Button {
     id: button
     property bool filled: true
-    readonly property color contentColor: filled ? Theme.textOnInk : Theme.primary
+    property real cornerRadius: height / 2
+    // The fill of a filled button, and the text colour of a text button.
+    property color fillColor: Theme.ink
+    property color textColor: Theme.primary
+    // Disabled, the toolkit's look: on-surface at 12 % (fill) and 38 % (content).
+    readonly property color contentColor: !enabled ? Theme.disabledContent : filled ? Theme.textOnInk : textColor
 
     implicitHeight: Theme.dialogButtonHeight
     leftPadding: filled ? 24 : 12
@@ -17,8 +22,8 @@ Button {
     font.weight: Theme.weightMedium
 
     background: Rectangle {
-        radius: height / 2
-        color: button.filled ? Theme.ink : "transparent"
+        radius: button.cornerRadius
+        color: !button.filled ? "transparent" : button.enabled ? button.fillColor : Theme.disabledContainer
         StateLayer { control: button; tint: button.contentColor }
     }
     contentItem: Text {

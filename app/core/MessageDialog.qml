@@ -15,6 +15,10 @@ ModalCard {
     property bool textButton: false
     property bool destroyOnClose: false
     property string confirmLabel: "확인"
+    // The confirming button's corner radius; a pill when negative.
+    property real confirmRadius: -1
+    // The confirming button's fill, or its text colour when it is a text button.
+    property color confirmColor: textButton ? Theme.primary : Theme.ink
     // A text button that only closes the dialog; none when empty.
     property string cancelLabel: ""
 
@@ -76,6 +80,9 @@ ModalCard {
             DialogButton {
                 objectName: "messageDialogConfirm"
                 filled: !dialog.textButton
+                cornerRadius: dialog.confirmRadius >= 0 ? dialog.confirmRadius : height / 2
+                fillColor: dialog.confirmColor
+                textColor: dialog.confirmColor
                 text: dialog.confirmLabel
                 font.weight: Theme.weightBlack
                 onClicked: {

@@ -95,4 +95,34 @@ QtObject {
     readonly property color freeBenefitText: "#9AA1AD"
     // Second lines of selected rows.
     readonly property color mutedTextOnDark: "#C8D0DA"
+    // The played part of the waveform and the transcript sentence being played.
+    readonly property color playbackAccent: "#58D2BD"
+
+    // ---- AI notes ----
+    // The chosen period: its text, the calendar's range ends and recording dots.
+    readonly property color noteAccent: "#14B8A6"
+    // The pale cards of a note and the recordings offered for a new one.
+    readonly property color noteCardSurface: "#FCFDFE"
+
+    // ---- Membership dialog (dark) ----
+    readonly property color membershipSurface: "#111827"
+    // Cards, tiles and the consents block on the dark surface.
+    readonly property color membershipCard: "#172236"
+    readonly property color membershipBorder: "#334155"
+    readonly property color membershipLine: "#263244"
+    readonly property color membershipAccent: "#55D6D2"
+    readonly property color membershipLabel: "#8A95A6"
+    readonly property color membershipNote: "#7F8B9D"
+    readonly property color membershipSoftText: "#CBD5E1"
+    readonly property color membershipBrightText: "#E5E7EB"
+    // The outlined manage button, on the dark dialog and on the settings card.
+    readonly property color manageBorder: "#E6A2A2"
+    // A paid plan's chip and badge.
+    readonly property color paidChipFill: "#E8F5EE"
+    readonly property color paidChipText: "#157347"
+
+    // ---- Settings page ----
+    readonly property color settingsBackground: "#F4F6F8"
+    // Lines under section headers and rows.
+    readonly property color settingsDivider: "#ECEFF3"
 }

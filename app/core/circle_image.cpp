@@ -39,6 +39,15 @@ void CircleImage::setSource(const QUrl &source)
     load();
 }
 
+void CircleImage::setCornerRadius(qreal radius)
+{
+    if (qFuzzyCompare(cornerRadius_, radius))
+        return;
+    cornerRadius_ = radius;
+    emit cornerRadiusChanged();
+    update();
+}
+
 void CircleImage::setStatus(const QString &status)
 {
     if (status_ == status)
@@ -111,10 +120,13 @@ void CircleImage::paint(QPainter *painter)
                         drawn.height());
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(box);
-    // Scaled once with a smooth filter (a large photo sampled straight down to the circle
-    // would look grainy), then drawn as a textured brush, which keeps the circle's edge
+    QPainterPath outline;
+    if (cornerRadius_ < 0)
+        outline.addEllipse(box);
+    else
+        outline.addRoundedRect(box, cornerRadius_, cornerRadius_);
+    // Scaled once with a smooth filter (a large photo sampled straight down to the outline
+    // would look grainy), then drawn as a textured brush, which keeps the outline's edge
     // anti-aliased where a clip path would not.
     const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QImage scaled = image_.scaled((drawn * pixelRatio).toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
@@ -126,5 +138,5 @@ void CircleImage::paint(QPainter *painter)
     brush.setTransform(placement);
     painter->setPen(Qt::NoPen);
     painter->setBrush(brush);
-    painter->drawPath(circle);
+    painter->drawPath(outline);
 }

@@ -36,7 +36,7 @@ AbstractButton {
                 color: cell.daySelected ? "#FFFFFF" : cell.dayInMonth ? Theme.heading : "#C8CED7"
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
-                font.weight: 900
+                font.weight: Theme.weightBlack
             }
 
             Rectangle {

@@ -35,7 +35,7 @@ Rectangle {
             color: "#FF8A8A"
             font.family: Theme.fontFamily
             font.pixelSize: 12 // 11.5 in the design; text sizes are whole pixels here
-            font.weight: 800
+            font.weight: Theme.weightExtraBold
             elide: Text.ElideRight
         }
     }

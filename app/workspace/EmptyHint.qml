@@ -9,9 +9,9 @@ Text {
     color: Theme.mutedText
     font.family: Theme.fontFamily
     font.pixelSize: 14
-    font.weight: 800
-    lineHeightMode: Text.ProportionalHeight
-    lineHeight: 1.5
+    font.weight: Theme.weightExtraBold
+    lineHeightMode: Text.FixedHeight
+    lineHeight: Math.round(font.pixelSize * 1.5)
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter

@@ -36,7 +36,7 @@ Rectangle {
                 color: "#FFFFFF"
                 font.family: Theme.fontFamily
                 font.pixelSize: 14 // 13.5 in the design; text sizes are whole pixels here
-                font.weight: 900
+                font.weight: Theme.weightBlack
                 elide: Text.ElideRight
             }
         }
@@ -48,9 +48,9 @@ Rectangle {
             color: Theme.freeBenefitText
             font.family: Theme.fontFamily
             font.pixelSize: 12 // 11.5 in the design; text sizes are whole pixels here
-            font.weight: 700
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1.5
+            font.weight: Theme.weightBold
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.5)
             wrapMode: Text.Wrap
         }
 
@@ -63,7 +63,7 @@ Rectangle {
             text: "맴버쉽으로 계속하기"
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            font.weight: 900
+            font.weight: Theme.weightBlack
             onClicked: card.openMembership()
 
             background: Rectangle {

@@ -21,8 +21,7 @@ Item {
         user: screen.user
         onRecordingDeletionConfirmationRequested: (request) => deleteDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
         onRecordingDeletionFailed: (request) => failureDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
-        // The membership dialog arrives with its own page; until then it closes at once.
-        onMembershipDialogRequested: (request) => request.answer()
+        onMembershipDialogRequested: (request) => WorkspaceMembershipDialog.show(screen, request, homeState)
         onProfileEditorRequested: (request) => WorkspaceAccountDialogs.editProfile(screen, request, homeState)
         onTermsDialogRequested: (request) => WorkspaceAccountDialogs.showTerms(screen, request)
     }
@@ -52,15 +51,15 @@ Item {
     }
     Component {
         id: aiNotesBody
-        SectionPlaceholder { title: "AI 노트"; cornerRadius: screen.cornerRadius }
+        AiNotesScreen { shell: homeState; cornerRadius: screen.cornerRadius }
     }
     Component {
         id: sharesBody
-        SectionPlaceholder { title: "공유함"; cornerRadius: screen.cornerRadius }
+        ShareLinksScreen { shell: homeState; cornerRadius: screen.cornerRadius }
     }
     Component {
         id: settingsBody
-        SectionPlaceholder { title: "설정"; cornerRadius: screen.cornerRadius }
+        SettingsTab { shell: homeState; cornerRadius: screen.cornerRadius; onCloseRequested: screen.closePage() }
     }
 
     Component {

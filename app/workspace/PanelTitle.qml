@@ -9,6 +9,6 @@ Text {
     color: Theme.heading
     font.family: Theme.fontFamily
     font.pixelSize: 20
-    font.weight: 900
+    font.weight: Theme.weightBlack
     elide: Text.ElideRight
 }

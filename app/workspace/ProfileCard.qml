@@ -46,7 +46,7 @@ Rectangle {
                     color: "#FFFFFF"
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
-                    font.weight: 900
+                    font.weight: Theme.weightBlack
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -58,7 +58,7 @@ Rectangle {
                     color: Theme.membershipHighlight
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
-                    font.weight: 800
+                    font.weight: Theme.weightExtraBold
                 }
             }
 
@@ -95,7 +95,7 @@ Rectangle {
             text: "프로필 변경"
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            font.weight: 900
+            font.weight: Theme.weightBlack
             onClicked: card.editProfile()
 
             background: Item {}

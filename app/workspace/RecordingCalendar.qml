@@ -52,7 +52,7 @@ PanelCard {
                     color: Theme.mutedText
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
-                    font.weight: 900
+                    font.weight: Theme.weightBlack
                     horizontalAlignment: Text.AlignHCenter
                 }
             }
@@ -81,7 +81,7 @@ PanelCard {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 18
-            font.weight: 900
+            font.weight: Theme.weightBlack
         }
 
         Text {
@@ -92,7 +92,7 @@ PanelCard {
             color: Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            font.weight: 800
+            font.weight: Theme.weightExtraBold
         }
 
         EmptyHint {

@@ -51,7 +51,7 @@ AbstractButton {
                 color: tile.selected ? "#FFFFFF" : Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: tile.titleSize
-                font.weight: 900
+                font.weight: Theme.weightBlack
                 wrapMode: tile.singleLineTitle ? Text.NoWrap : Text.Wrap
                 elide: tile.singleLineTitle ? Text.ElideRight : Text.ElideNone
             }
@@ -63,9 +63,9 @@ AbstractButton {
                 color: tile.selected ? Theme.mutedTextOnDark : Theme.mutedText
                 font.family: Theme.fontFamily
                 font.pixelSize: tile.subtitleSize
-                font.weight: 800
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: tile.subtitleLineHeight
+                font.weight: Theme.weightExtraBold
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(font.pixelSize * tile.subtitleLineHeight)
                 wrapMode: Text.Wrap
             }
         }

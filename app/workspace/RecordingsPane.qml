@@ -31,9 +31,9 @@ Item {
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 34
-            font.weight: 900
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1.15
+            font.weight: Theme.weightBlack
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.15)
         }
 
         Text {
@@ -43,9 +43,9 @@ Item {
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            font.weight: 700
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1.5
+            font.weight: Theme.weightBold
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.5)
             wrapMode: Text.Wrap
         }
 
@@ -61,10 +61,10 @@ Item {
                 paneState: paneState
             }
 
-            RecordingDetailColumn {
+            RecordingDetailPane {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                paneState: paneState
+                recordingsPane: paneState
             }
 
             RecordingCalendar {

@@ -21,6 +21,6 @@ Item {
         color: Theme.heading
         font.family: Theme.fontFamily
         font.pixelSize: 34
-        font.weight: 900
+        font.weight: Theme.weightBlack
     }
 }

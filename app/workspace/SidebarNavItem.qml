@@ -40,7 +40,7 @@ AbstractButton {
             color: item.entrySelected ? Theme.ink : Theme.sidebarText
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            font.weight: 900
+            font.weight: Theme.weightBlack
             elide: Text.ElideRight
         }
 
@@ -51,7 +51,7 @@ AbstractButton {
             color: item.entrySelected ? Theme.ink : "#8F98A6"
             font.family: Theme.fontFamily
             font.pixelSize: 12
-            font.weight: 900
+            font.weight: Theme.weightBlack
         }
     }
 }

@@ -14,9 +14,9 @@ Text {
     color: "#667286"
     font.family: Theme.fontFamily
     font.pixelSize: 12
-    font.weight: 800
-    lineHeightMode: Text.ProportionalHeight
-    lineHeight: 1.35
+    font.weight: Theme.weightExtraBold
+    lineHeightMode: Text.FixedHeight
+    lineHeight: Math.round(font.pixelSize * 1.35)
     wrapMode: Text.Wrap
 
     MouseArea {

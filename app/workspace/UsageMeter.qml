@@ -24,7 +24,7 @@ ColumnLayout {
             color: Theme.meterText
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            font.weight: 800
+            font.weight: Theme.weightExtraBold
             elide: Text.ElideRight
         }
 
@@ -34,7 +34,7 @@ ColumnLayout {
             color: Theme.meterText
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            font.weight: 800
+            font.weight: Theme.weightExtraBold
         }
     }
 

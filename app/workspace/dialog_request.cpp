@@ -1,6 +1,7 @@
 #include "dialog_request.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 struct DialogRequest::Awaiter {
     std::shared_ptr<State> state;
@@ -57,4 +58,17 @@ QCoro::Task<QVariant> DialogRequest::result()
     // A named awaiter: g++ 12 destroys temporaries of a co_await expression twice.
     Awaiter awaiter{state_};
     co_return co_await awaiter;
+}
+
+QCoro::Task<QVariant> DialogRequest::ask(QObject *owner, QString title, QString message,
+                                         std::function<void(DialogRequest *)> show)
+{
+    auto *request = new DialogRequest(std::move(title), std::move(message), owner);
+    QPointer<DialogRequest> guard(request);
+    show(request);
+    auto answering = request->result();
+    const QVariant answer = co_await std::move(answering);
+    if (guard)
+        guard->deleteLater();
+    co_return answer;
 }

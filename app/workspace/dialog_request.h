@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -8,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +37,14 @@ public:
     // none). Await it once.
     QCoro::Task<QVariant> result();
 
+    // Hands a new request (a child of `owner`) to `show`, which passes it to the view, and
+    // completes with its answer; the request is deleted afterwards. `owner` is not touched
+    // after the wait: when it goes away meanwhile, its request goes with it, answered with none.
+    static QCoro::Task<QVariant> ask(QObject *owner, QString title, QString message,
+                                     std::function<void(DialogRequest *)> show);
+    // An explicit yes: the boolean true, not a dismissal or any other value.
+    static bool isYes(const QVariant &answer) { return answer.typeId() == QMetaType::Bool && answer.toBool(); }
+
 private:
     struct State {
         std::optional<QVariant> value;
@@ -47,3 +57,14 @@ private:
     QString message_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// Emits `signal` of `owner` with a new request carrying the title and message, and completes
+// with the view's answer (an invalid value for none). The request belongs to `owner`, so a
+// page that goes away answers its open requests with none.
+template <typename Owner>
+QCoro::Task<QVariant> askDialog(Owner *owner, void (Owner::*signal)(DialogRequest *), QString title = {},
+                                QString message = {})
+{
+    return DialogRequest::ask(owner, std::move(title), std::move(message),
+                              [owner, signal](DialogRequest *request) { emit(owner->*signal)(request); });
+}

@@ -21,23 +21,11 @@ UserProfile profileFromView(const QVariantMap &answer)
     return profile;
 }
 
-bool isYes(const QVariant &answer)
-{
-    return answer.typeId() == QMetaType::Bool && answer.toBool();
-}
-
 } // namespace
 
 QCoro::Task<QVariant> HomeScreenState::askView(DialogSignal signal, QString title, QString message)
 {
-    auto *request = new DialogRequest(std::move(title), std::move(message), this);
-    QPointer<DialogRequest> guard(request);
-    emit(this->*signal)(request);
-    auto answering = request->result();
-    const QVariant answer = co_await std::move(answering);
-    if (guard)
-        guard->deleteLater();
-    co_return answer;
+    return askDialog(this, signal, std::move(title), std::move(message));
 }
 
 void HomeScreenState::deleteRecordingById(const QString &recordingId)
@@ -59,7 +47,7 @@ QCoro::Task<> HomeScreenState::deleteRecording(CloudRecording recording)
                               recordingDisplayTitle(recording) +
                                   QStringLiteral(" 녹음을 삭제할까요?\n삭제하면 데스크톱 클라우드 목록에서 사라집니다."));
     const QVariant answer = co_await std::move(confirming);
-    if (!self || !isYes(answer))
+    if (!self || !DialogRequest::isYes(answer))
         co_return;
 
     std::optional<QString> failure;

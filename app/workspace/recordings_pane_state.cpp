@@ -6,6 +6,7 @@
 
 #include "home_screen_state.h"
 #include "recording_texts.h"
+#include "shell_binding.h"
 
 namespace {
 
@@ -36,11 +37,8 @@ RecordingsPaneState::RecordingsPaneState(QObject *parent)
 
 void RecordingsPaneState::setShell(HomeScreenState *shell)
 {
-    if (shell_ == shell)
+    if (!rebindShell(this, shell_, shell))
         return;
-    if (shell_)
-        disconnect(shell_, nullptr, this, nullptr);
-    shell_ = shell;
     emit shellChanged();
     if (!shell_)
         return;
@@ -231,6 +229,11 @@ void RecordingsPaneState::rebuild()
         cells.append({date.toString(Qt::ISODate), date.day(), date.month() == visibleMonth_.month(),
                       date == selectedDay_, recordedDays.contains(date)});
     calendarCells_->setRows(std::move(cells));
+
+    if (std::optional<CloudRecording> selected = selectedRecording(); selected != announcedSelection_) {
+        announcedSelection_ = std::move(selected);
+        emit selectedRecordingChanged();
+    }
 
     const Summary next{hasSelectedRecording(), monthTitle(), dayHeading(), dayCountText(), recentHint(), dayHint()};
     if (next == summary_)

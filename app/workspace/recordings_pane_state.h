@@ -85,6 +85,8 @@ public:
 signals:
     void shellChanged();
     void viewChanged();
+    // Another recording is selected, or the selected one's record changed (e.g. its AI counts).
+    void selectedRecordingChanged();
 
 private:
     void selectFirstOf(const QList<CloudRecording> &recordings);
@@ -106,6 +108,7 @@ private:
     QPointer<HomeScreenState> shell_;
     std::shared_ptr<WorkspaceClock> clock_;
     Summary summary_;
+    std::optional<CloudRecording> announcedSelection_;
     bool initialized_ = false;
     bool loading_ = false;
     QList<CloudRecording> recordings_;

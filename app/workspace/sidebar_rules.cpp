@@ -63,6 +63,11 @@ qint64 secondsToMinutesCeil(const AiUsageStatus &usage)
     return usage.freeTotalSeconds <= 0 ? 0 : (usage.freeTotalSeconds + 59) / 60;
 }
 
+qint64 remainingFreeMinutes(const AiUsageStatus &usage)
+{
+    return usage.freeRemainingSeconds <= 0 ? 0 : (usage.freeRemainingSeconds + 59) / 60;
+}
+
 bool isPaidMembership(const AiUsageStatus &usage, const std::optional<MembershipBillingStatus> &billing)
 {
     return membershipActive(usage) || (billing && billing->status == QStringLiteral("active"));
@@ -121,9 +126,8 @@ AiUsageCardTexts aiUsageCardTexts(const AiUsageStatus &usage, const std::optiona
                          separator + QStringLiteral("맴버쉽 관리");
         return texts;
     }
-    const qint64 remainingMinutes = usage.freeRemainingSeconds <= 0 ? 0 : (usage.freeRemainingSeconds + 59) / 60;
     texts.time.value = percentText(texts.time.ratio);
-    texts.time.detail = QStringLiteral("%1분 / %2분").arg(remainingMinutes).arg(secondsToMinutesCeil(usage));
+    texts.time.detail = QStringLiteral("%1분 / %2분").arg(remainingFreeMinutes(usage)).arg(secondsToMinutesCeil(usage));
     texts.notes.value = QStringLiteral("%1회").arg(usage.freeNoteRemainingCount);
     texts.notes.detail =
         QStringLiteral("%1회 / %2회").arg(usage.freeNoteRemainingCount).arg(usage.freeNoteTotalCount);

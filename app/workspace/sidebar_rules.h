@@ -24,6 +24,8 @@ double aiTimeRatio(const AiUsageStatus &usage);
 double aiNoteRatio(const AiUsageStatus &usage);
 // The free time in whole minutes, rounded up.
 qint64 secondsToMinutesCeil(const AiUsageStatus &usage);
+// The free time left in whole minutes, rounded up; 0 when none is left.
+qint64 remainingFreeMinutes(const AiUsageStatus &usage);
 
 // An active or unlimited membership, or a billing status that is exactly "active".
 bool isPaidMembership(const AiUsageStatus &usage, const std::optional<MembershipBillingStatus> &billing);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -26,14 +27,22 @@ public:
     virtual QCoro::Task<QList<CloudRecording>> listRecordings() = 0;
     virtual QCoro::Task<QList<ShareLink>> listShareLinks() = 0;
     virtual QCoro::Task<QList<AiNote>> listAiNotes() = 0;
+    virtual QCoro::Task<AiNoteContent> generateAiNote(QStringList recordingIds, QString period, QString mode) = 0;
+    virtual QCoro::Task<> deleteAiNote(QString noteId) = 0;
     virtual QCoro::Task<std::optional<DeviceInfo>> fetchRegisteredDevice() = 0;
     virtual QCoro::Task<> deleteRecording(QString recordingId) = 0;
+    // The recording's signed audio address, or nothing when the service has none.
+    virtual QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) = 0;
+    // The recording's AI result, or nothing when the service has none.
+    virtual QCoro::Task<std::optional<AiResult>> fetchAiResult(QString recordingId) = 0;
 
     // The current session's user; nothing without a session.
     virtual std::optional<supabase::User> currentUser() = 0;
     // The user's "user_profiles" row, or nothing.
     virtual QCoro::Task<std::optional<supabase::Json>> fetchUserProfile(supabase::User user) = 0;
     virtual QCoro::Task<> signOut() = 0;
+    // Asks for the account to be deleted; false when it could not be asked.
+    virtual QCoro::Task<bool> requestAccountDeletion() = 0;
 };
 
 // The cloud through the application's repository and backend service.

@@ -2,6 +2,7 @@
 
 #include "core/log_categories.h"
 #include "home_screen_state.h"
+#include "shell_binding.h"
 
 WorkspaceSidebarModel::WorkspaceSidebarModel(QObject *parent)
     : QObject(parent), entries_(new RowListModel({"key", "section", "label", "count", "selected"}, this))
@@ -10,11 +11,8 @@ WorkspaceSidebarModel::WorkspaceSidebarModel(QObject *parent)
 
 void WorkspaceSidebarModel::setShell(HomeScreenState *shell)
 {
-    if (shell_ == shell)
+    if (!rebindShell(this, shell_, shell))
         return;
-    if (shell_)
-        disconnect(shell_, nullptr, this, nullptr);
-    shell_ = shell;
     if (shell_) {
         connect(shell_, &HomeScreenState::accountChanged, this, &WorkspaceSidebarModel::refresh);
         connect(shell_, &HomeScreenState::recordingsChanged, this, &WorkspaceSidebarModel::refresh);

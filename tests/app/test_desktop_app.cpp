@@ -39,7 +39,12 @@ private slots:
 
     void cleanupTestCase()
     {
-        // The sign-in page's first calls to the host finish before the host goes.
+        // The home pages the navigator test opened are gone (their recording pane asks the host
+        // for the player's state for as long as it exists) ...
+        auto *stack = root->findChild<QQuickItem *>(QStringLiteral("pageStack"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // ... and the sign-in page's first calls to the host finish before the host goes.
         host.settle();
     }
 

@@ -43,6 +43,18 @@ QObject *WorkspaceProbe::pane() const
     return home ? home->findChild<QObject *>(QStringLiteral("recordingsPaneState")) : nullptr;
 }
 
+QObject *WorkspaceProbe::detail() const
+{
+    QQuickItem *home = app_.visibleItem(QStringLiteral("homePage"));
+    return home ? home->findChild<QObject *>(QStringLiteral("recordingDetailPaneState")) : nullptr;
+}
+
+QObject *WorkspaceProbe::sharePage() const
+{
+    QQuickItem *home = app_.visibleItem(QStringLiteral("homePage"));
+    return home ? home->findChild<QObject *>(QStringLiteral("shareLinksScreenState")) : nullptr;
+}
+
 QList<WorkspaceProbe::Row> WorkspaceProbe::recentRows() const
 {
     QList<Row> rows;
@@ -80,17 +92,22 @@ QStringList WorkspaceProbe::drawnRecentTitles() const
     return texts;
 }
 
-QQuickItem *WorkspaceProbe::deleteButtonOf(const QString &title) const
+QQuickItem *WorkspaceProbe::recentTitleItem(const QString &title) const
 {
     QList<QQuickItem *> titles;
     collect(app_.visibleItem(QStringLiteral("recentList")), QStringLiteral("tileTitle"), &titles);
     for (QQuickItem *item : titles) {
-        if (item->property("text").toString() != title)
-            continue;
-        for (QQuickItem *p = item; p; p = p->parentItem()) {
-            if (auto *button = p->findChild<QQuickItem *>(QStringLiteral("recordingDeleteButton")))
-                return button;
-        }
+        if (item->property("text").toString() == title)
+            return item;
+    }
+    return nullptr;
+}
+
+QQuickItem *WorkspaceProbe::deleteButtonOf(const QString &title) const
+{
+    for (QQuickItem *p = recentTitleItem(title); p; p = p->parentItem()) {
+        if (auto *button = p->findChild<QQuickItem *>(QStringLiteral("recordingDeleteButton")))
+            return button;
     }
     return nullptr;
 }

@@ -27,13 +27,19 @@ public:
     QStringList drawnRecentTitles() const;
     // The delete button of the drawn recent-list row with that title, or nullptr.
     QQuickItem *deleteButtonOf(const QString &title) const;
+    // The title of the drawn recent-list row with that title (a click on it selects the row),
+    // or nullptr.
+    QQuickItem *recentTitleItem(const QString &title) const;
 
     // The counter of a sidebar entry ("nav-recordings", "nav-aiNotes", "nav-shares").
     QString navCount(const QString &entry) const;
     QString text(const QString &objectName, const char *property = "text") const;
-    // The state object of the workspace or of its recordings pane.
+    // The state object of the workspace, of its recordings pane, of the recording detail pane or
+    // of the share links page.
     QObject *shell() const;
     QObject *pane() const;
+    QObject *detail() const;
+    QObject *sharePage() const;
 
 private:
     const SignInHarness &app_;

@@ -12,11 +12,11 @@
 
 #include <memory>
 
-#include "core/desktop_app.h"
 #include "fake_workspace.h"
 #include "workspace/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace_fixtures.h"
+#include "view_stage.h"
 
 using namespace std::chrono_literals;
 using fake_workspace::FakeBackend;
@@ -106,13 +106,7 @@ class TestWorkspaceViews : public QObject {
 private slots:
     void initTestCase()
     {
-        desktop_app::applyGlobalSettings();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window = std::make_unique<QQuickWindow>();
-        window->setColor(QColor("#E9EDF2"));
-        window->resize(1450, 890);
-        window->show();
+        openViewStage(engine, window);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 

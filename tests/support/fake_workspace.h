@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <coroutine>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -151,6 +153,7 @@ public:
     Gate syncGate;
     Gate recordingsGate;
     Gate billingGate;
+    Gate deletionGate;
 
     MembershipBillingStatus billing = [] {
         MembershipBillingStatus status;
@@ -171,12 +174,41 @@ public:
     std::optional<StorageQuota> quota = StorageQuota{104857600, 1572864};
     QList<CloudRecording> recordings;
     int shareLinks = 7;
-    int aiNotes = 4;
+    // Four empty notes unless a suite lists its own.
+    QList<AiNote> notes = QList<AiNote>(4);
+    // What generateAiNote answers, and what each call asked for.
+    AiNoteContent generated;
+    struct GenerateCall {
+        QStringList recordingIds;
+        QString period;
+        QString mode;
+    };
+    QList<GenerateCall> generateCalls;
+    Gate generateGate;
+    // The message a failing call raises, by call; "<call> failed" when not given.
+    QHash<QString, QString> failureMessages;
     std::optional<DeviceInfo> device = DeviceInfo{QStringLiteral("AI Quillon"), QStringLiteral("CVQ-1")};
     std::optional<supabase::User> current;
+    // Per recording id: the audio address and AI result answered (nothing when absent), and a
+    // gate that holds that recording's fetches while closed.
+    std::map<QString, QString> audioUrls;
+    std::map<QString, AiResult> aiResults;
+    std::map<QString, Gate> audioUrlGates;
+    std::map<QString, Gate> aiResultGates;
     supabase::Json profileRow = supabase::Json{{"display_name", "행 이름"}};
+    bool deletionAccepted = true;
 
     int count(const QString &call) const { return int(calls.count(call)); }
+
+    // Lets every fetch held at a recording's gate go on, so that none is left waiting at the
+    // end of a test.
+    void releaseRecordingGates()
+    {
+        for (auto &[id, gate] : audioUrlGates)
+            gate.release();
+        for (auto &[id, gate] : aiResultGates)
+            gate.release();
+    }
 
     QCoro::Task<SyncResult> syncMembership() override
     {
@@ -221,7 +253,21 @@ public:
     {
         auto entering = enter(QStringLiteral("notes"));
         co_await std::move(entering);
-        co_return QList<AiNote>(aiNotes);
+        co_return copy(notes);
+    }
+    QCoro::Task<AiNoteContent> generateAiNote(QStringList recordingIds, QString period, QString mode) override
+    {
+        generateCalls.append({recordingIds, period, mode});
+        auto entering = enter(QStringLiteral("generate"));
+        co_await std::move(entering);
+        co_await generateGate;
+        co_return copy(generated);
+    }
+    QCoro::Task<> deleteAiNote(QString noteId) override
+    {
+        auto entering = enter(QStringLiteral("deleteNote"));
+        co_await std::move(entering);
+        notes.removeIf([&](const AiNote &note) { return note.id == noteId; });
     }
     QCoro::Task<std::optional<DeviceInfo>> fetchRegisteredDevice() override
     {
@@ -235,6 +281,22 @@ public:
         co_await std::move(entering);
         recordings.removeIf([&](const CloudRecording &r) { return r.id == recordingId; });
     }
+    QCoro::Task<std::optional<QString>> fetchAudioUrl(QString recordingId) override
+    {
+        auto entering = enter(QStringLiteral("audioUrl"));
+        co_await std::move(entering);
+        co_await audioUrlGates[recordingId];
+        const auto found = audioUrls.find(recordingId);
+        co_return found == audioUrls.end() ? std::nullopt : std::optional(found->second);
+    }
+    QCoro::Task<std::optional<AiResult>> fetchAiResult(QString recordingId) override
+    {
+        auto entering = enter(QStringLiteral("aiResult"));
+        co_await std::move(entering);
+        co_await aiResultGates[recordingId];
+        const auto found = aiResults.find(recordingId);
+        co_return found == aiResults.end() ? std::nullopt : std::optional(found->second);
+    }
     std::optional<supabase::User> currentUser() override { return current; }
     QCoro::Task<std::optional<supabase::Json>> fetchUserProfile(supabase::User) override
     {
@@ -246,6 +308,13 @@ public:
     {
         auto entering = enter(QStringLiteral("signOut"));
         co_await std::move(entering);
+    }
+    QCoro::Task<bool> requestAccountDeletion() override
+    {
+        auto entering = enter(QStringLiteral("requestDeletion"));
+        co_await std::move(entering);
+        co_await deletionGate;
+        co_return deletionAccepted;
     }
 
 private:
@@ -263,7 +332,7 @@ private:
         calls << call;
         co_await NextTurn{};
         if (fail.contains(call))
-            throw AppException(call + QStringLiteral(" failed"));
+            throw AppException(failureMessages.value(call, call + QStringLiteral(" failed")));
     }
 };
 

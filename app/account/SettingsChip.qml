@@ -1,0 +1,24 @@
+import QtQuick
+import Corvanta.App
+
+// A small pill with a label: green when highlighted, else grey.
+Rectangle {
+    property string label
+    property bool highlighted: false
+
+    implicitWidth: text.implicitWidth + 22
+    implicitHeight: text.implicitHeight + 14
+    radius: height / 2
+    color: highlighted ? Theme.paidChipFill : "#EEF1F4"
+
+    Text {
+        id: text
+        objectName: "settingsChipText"
+        anchors.centerIn: parent
+        text: parent.label
+        color: parent.highlighted ? Theme.paidChipText : Theme.secondaryText
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        font.weight: Theme.weightBlack
+    }
+}

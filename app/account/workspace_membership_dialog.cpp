@@ -1,0 +1,31 @@
+#include "workspace_membership_dialog.h"
+
+#include <QPointer>
+
+#include "membership_dialog.h"
+
+namespace {
+
+QCoro::Task<> showFor(QPointer<QQuickItem> context, QPointer<DialogRequest> request,
+                      std::optional<MembershipBillingStatus> billing, std::optional<AiUsageStatus> usage,
+                      std::shared_ptr<WorkspaceClock> clock)
+{
+    auto showing = showMembershipDialog(context.data(), std::move(billing), std::move(usage),
+                                        makeCloudMembershipBackend(), std::move(clock));
+    co_await std::move(showing);
+    if (request)
+        request->answer();
+}
+
+} // namespace
+
+void WorkspaceMembershipDialog::show(QQuickItem *context, DialogRequest *request, HomeScreenState *shell)
+{
+    if (!request)
+        return;
+    if (!shell) {
+        request->answer();
+        return;
+    }
+    showFor(context, request, shell->billingStatus(), shell->aiUsage(), shell->clock());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include "workspace/dialog_request.h"
+#include "workspace/home_screen_state.h"
+
+// Answers the workspace's request for the membership dialog: shows it with the shell's
+// current records and answers once it has closed (the shell then starts its poll).
+class WorkspaceMembershipDialog : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void show(QQuickItem *context, DialogRequest *request, HomeScreenState *shell);
+};

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvanta.App
+
+// The AI notes section: the note list, the shown note and the creation panel, with the
+// dialogs their state asks for.
+Item {
+    id: screen
+    property alias shell: pageState.shell
+    property real cornerRadius: 0
+
+    AiNotesScreenState {
+        id: pageState
+        objectName: "aiNotesScreenState"
+        onCreateFailed: (request) => screen.showMessage(request, "noteCreateFailedDialog")
+        onDeletionFailed: (request) => screen.showMessage(request, "noteDeleteFailedDialog")
+        onDeletionConfirmationRequested: (request) => deleteConfirmDialog.createObject(screen, {
+            request: request, title: request.title, message: request.message }).open()
+        onDateRangeRequested: (request, dialog) => dateRangeDialog.createObject(screen, {
+            request: request, dialogState: dialog }).open()
+    }
+
+    Connections {
+        target: pageState.detail
+        function onPdfSaved(request) { screen.showMessage(request, "notePdfSavedDialog") }
+        function onPdfFailed(request) { screen.showMessage(request, "notePdfFailedDialog") }
+        function onShareFailed(request) { screen.showMessage(request, "noteShareFailedDialog") }
+    }
+
+    // A message with "확인" that answers its request once closed.
+    function showMessage(request, name) {
+        messageDialog.createObject(screen, { request: request, objectName: name, title: request.title,
+                                             message: request.message }).open()
+    }
+
+    RoundedEndBackground {
+        anchors.fill: parent
+        color: Theme.workspaceBackground
+        cornerRadius: screen.cornerRadius
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 34
+        spacing: 0
+
+        Text {
+            objectName: "sectionTitle"
+            Layout.fillWidth: true
+            text: "AI 노트"
+            color: Theme.heading
+            font.family: Theme.fontFamily
+            font.pixelSize: 34
+            font.weight: Theme.weightBlack
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.15)
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: "AI 완료된 녹음 여러 개를 기간이나 주제로 묶어 다시 분석한 문서를 관리합니다."
+            color: Theme.secondaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: Theme.weightBold
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.5)
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 24
+            spacing: 18
+
+            NoteList {
+                Layout.preferredWidth: 330
+                Layout.fillHeight: true
+                page: pageState
+            }
+
+            NoteDetail {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                detail: pageState.detail
+                onEnlargeRequested: enlargedDialog.createObject(screen, { detail: pageState.detail,
+                                                                          destroyOnClose: true }).open()
+            }
+
+            NoteCreatePanel {
+                Layout.preferredWidth: 360
+                Layout.fillHeight: true
+                page: pageState
+            }
+        }
+    }
+
+    Component {
+        id: messageDialog
+        MessageDialog {
+            property DialogRequest request
+            destroyOnClose: true
+            onClosed: request.answer()
+        }
+    }
+
+    Component {
+        id: deleteConfirmDialog
+        MessageDialog {
+            property DialogRequest request
+            objectName: "noteDeleteConfirmDialog"
+            cancelLabel: "취소"
+            confirmLabel: "삭제"
+            destroyOnClose: true
+            onConfirmed: request.answer(true)
+            onClosed: request.answer(false)
+        }
+    }
+
+    Component {
+        id: dateRangeDialog
+        NoteDateRangeDialog {}
+    }
+
+    Component {
+        id: enlargedDialog
+        NoteEnlargedDialog {}
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick
+import Corvanta.App
+
+// The recording's status word in a green pill.
+Rectangle {
+    id: badge
+    property string label
+
+    implicitWidth: text.implicitWidth + 20
+    implicitHeight: 32
+    radius: height / 2
+    color: "#EAF4EE"
+
+    Text {
+        id: text
+        objectName: "detailBadgeText"
+        anchors.centerIn: parent
+        text: badge.label
+        color: "#267142"
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        font.weight: Theme.weightBlack
+    }
+}

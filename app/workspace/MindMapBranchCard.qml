@@ -1,0 +1,76 @@
+import QtQuick
+import Corvanta.App
+
+// One branch of a note's mind map: its title over its first items, on a white card with a soft
+// shadow. `branch` is {title, items}, already cut to what the view draws.
+Item {
+    id: card
+    property var branch: ({ title: "", items: [] })
+    property bool large: false
+    readonly property real padding: large ? 15 : 12
+
+    width: large ? 220 : 180
+    height: Math.max(large ? 132 : 98, column.implicitHeight + 2 * padding)
+
+    BoxShadow {
+        x: -margin
+        y: 8 - margin
+        width: card.width + 2 * margin
+        height: card.height + 2 * margin
+        radius: 8
+        color: "#0A111827"
+        blurRadius: 14
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: Theme.surface
+        border.width: 1
+        border.color: Theme.line
+    }
+
+    Column {
+        id: column
+        x: card.padding
+        y: card.padding
+        width: card.width - 2 * card.padding
+
+        Text {
+            objectName: "branchTitle"
+            width: parent.width
+            bottomPadding: card.large ? 9 : 7
+            text: card.branch.title
+            color: Theme.heading
+            font.family: Theme.fontFamily
+            font.pixelSize: card.large ? 15 : 12
+            font.weight: Theme.weightBlack
+            lineHeightMode: Text.FixedHeight
+            lineHeight: (card.large ? 15 : 12) * 1.3
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+
+        Repeater {
+            model: card.branch.items
+
+            Text {
+                required property string modelData
+                objectName: "branchItem"
+                width: parent.width
+                bottomPadding: 4
+                text: "• " + modelData
+                color: Theme.mutedText
+                font.family: Theme.fontFamily
+                font.pixelSize: card.large ? 12 : 11
+                font.weight: Theme.weightExtraBold
+                lineHeightMode: Text.FixedHeight
+                lineHeight: (card.large ? 12 : 11) * 1.35
+                wrapMode: Text.Wrap
+                maximumLineCount: card.large ? 3 : 1
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

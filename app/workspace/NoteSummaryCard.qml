@@ -1,0 +1,24 @@
+import QtQuick
+import Corvanta.App
+
+// A titled block of the note's text, shown as written (also when empty).
+NoteCardFrame {
+    id: card
+    property string title
+    property string body
+
+    heading: title
+
+    Text {
+        objectName: "noteSummaryBody"
+        width: parent.width
+        text: card.body
+        color: Theme.secondaryText
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        font.weight: Theme.weightBold
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 13 * 1.65
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvanta.App
+
+// The shares section drawn over its state: header, the three panels and the page's dialogs.
+Item {
+    id: screen
+    property ShareLinksScreenState pageState
+    property real cornerRadius: 0
+
+    Connections {
+        target: screen.pageState
+        function onNoticeRequested(request) { noticeDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open() }
+        function onDeleteConfirmationRequested(request) { deleteDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open() }
+    }
+
+    RoundedEndBackground {
+        anchors.fill: parent
+        color: Theme.workspaceBackground
+        cornerRadius: screen.cornerRadius
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 34
+        spacing: 0
+
+        Text {
+            Layout.fillWidth: true
+            text: "공유함"
+            color: Theme.heading
+            font.family: Theme.fontFamily
+            font.pixelSize: 34
+            font.weight: Theme.weightBlack
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.15)
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: "녹음과 AI 노트의 외부 공유 링크를 만들고, 만료일과 공개 범위를 관리합니다."
+            color: Theme.secondaryText
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: Theme.weightBold
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.5)
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 24
+            spacing: 18
+
+            ShareLinkList {
+                Layout.preferredWidth: 330
+                Layout.fillHeight: true
+                pageState: screen.pageState
+            }
+
+            ShareLinkDetail {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                pageState: screen.pageState
+            }
+
+            ShareCreatePanel {
+                Layout.preferredWidth: 360
+                Layout.fillHeight: true
+                pageState: screen.pageState
+            }
+        }
+    }
+
+    Component {
+        id: noticeDialog
+        MessageDialog {
+            property DialogRequest request
+            objectName: "shareNoticeDialog"
+            confirmRadius: Theme.radiusControl
+            destroyOnClose: true
+            onClosed: request.answer()
+        }
+    }
+
+    Component {
+        id: deleteDialog
+        MessageDialog {
+            property DialogRequest request
+            objectName: "shareDeleteDialog"
+            cancelLabel: "취소"
+            confirmLabel: "삭제"
+            destroyOnClose: true
+            onConfirmed: request.answer(true)
+            onClosed: request.answer(false)
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvanta.App
+
+// One choice of scope or expiry: an outlined pill, dark when it is the current choice.
+AbstractButton {
+    id: chip
+    property bool selected: false
+
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 12
+    bottomPadding: 12
+    hoverEnabled: true
+    font.family: Theme.fontFamily
+    font.pixelSize: 13
+    font.weight: Theme.weightBlack
+
+    background: Rectangle {
+        radius: height / 2
+        color: chip.selected ? Theme.ink : Theme.surface
+        border.width: 1
+        border.color: chip.selected ? Theme.ink : Theme.line
+        StateLayer { control: chip; tint: chip.selected ? Theme.textOnInk : Theme.secondaryText }
+    }
+
+    contentItem: Text {
+        text: chip.text
+        font: chip.font
+        color: chip.selected ? Theme.textOnInk : Theme.secondaryText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

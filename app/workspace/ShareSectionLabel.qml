@@ -1,0 +1,10 @@
+import QtQuick
+import Corvanta.App
+
+// The heading of a group of choices in the create panel.
+Text {
+    color: Theme.secondaryText
+    font.family: Theme.fontFamily
+    font.pixelSize: 14
+    font.weight: Theme.weightBlack
+}

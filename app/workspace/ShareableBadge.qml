@@ -1,0 +1,20 @@
+import QtQuick
+import Corvanta.App
+
+// The green "공유 가능" pill beside a note's title.
+Rectangle {
+    implicitWidth: label.implicitWidth + 22
+    implicitHeight: 31
+    radius: height / 2
+    color: "#EAF6EF"
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: "공유 가능"
+        color: "#167248"
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        font.weight: Theme.weightBlack
+    }
+}

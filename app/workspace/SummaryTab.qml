@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvanta.App
+
+// The summary's blocks as cards, in order.
+ListView {
+    id: list
+
+    clip: true
+    topMargin: 14
+    bottomMargin: 14
+    leftMargin: 14
+    rightMargin: 14
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    delegate: Item {
+        id: block
+        required property string title
+        required property string text
+
+        width: list.width - list.leftMargin - list.rightMargin
+        height: card.height + 12
+
+        Rectangle {
+            id: card
+            width: parent.width
+            height: column.implicitHeight + 30
+            radius: 8
+            color: Theme.subtleSurface
+            border.width: 1
+            border.color: Theme.line
+
+            ColumnLayout {
+                id: column
+                anchors.fill: parent
+                anchors.margins: 15
+                spacing: 8
+
+                Text {
+                    objectName: "summaryBlockTitle"
+                    Layout.fillWidth: true
+                    text: block.title
+                    color: Theme.heading
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Theme.weightBlack
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: block.text
+                    color: Theme.secondaryText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Theme.weightBold
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 13 * 1.55
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

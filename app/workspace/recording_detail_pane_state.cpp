@@ -1,0 +1,297 @@
+#include "recording_detail_pane_state.h"
+
+#include "core/app_host.h"
+#include "core/log_categories.h"
+#include "recording_texts.h"
+#include "recordings_pane_state.h"
+#include "waveform_painter.h"
+
+using std::chrono::milliseconds;
+
+namespace {
+
+bool sameAiCounts(const CloudRecording &a, const CloudRecording &b)
+{
+    return a.hasAiResult == b.hasAiResult && a.transcriptCount == b.transcriptCount &&
+           a.summaryCount == b.summaryCount && a.hasMindmap == b.hasMindmap;
+}
+
+std::optional<QString> idOf(const std::optional<CloudRecording> &recording)
+{
+    return recording ? std::optional(recording->id) : std::nullopt;
+}
+
+} // namespace
+
+RecordingDetailPaneState::RecordingDetailPaneState(QObject *parent)
+    : RecordingDetailPaneState(nullptr, nullptr, parent)
+{
+}
+
+RecordingDetailPaneState::RecordingDetailPaneState(std::shared_ptr<WorkspaceBackend> backend,
+                                                   std::shared_ptr<WorkspaceClock> clock, QObject *parent)
+    : QObject(parent), backend_(std::move(backend)), clock_(std::move(clock)),
+      transcriptRows_(new RowListModel({"index", "startText", "startMs", "line"}, this)),
+      summaryRows_(new RowListModel({"index", "title", "text"}, this))
+{
+}
+
+RecordingDetailPaneState::~RecordingDetailPaneState()
+{
+    statePollTimer_.reset();
+    // Not awaited: nothing is left here to take the answer.
+    app_host::channel(QStringLiteral("corvanta.ai/audio_player")).invokeMethod("dispose");
+}
+
+std::shared_ptr<WorkspaceBackend> RecordingDetailPaneState::backend()
+{
+    if (!backend_)
+        backend_ = makeCloudWorkspaceBackend();
+    return backend_;
+}
+
+void RecordingDetailPaneState::setRecordingsPane(RecordingsPaneState *pane)
+{
+    if (recordingsPane_ == pane)
+        return;
+    if (recordingsPane_)
+        disconnect(recordingsPane_, nullptr, this, nullptr);
+    recordingsPane_ = pane;
+    emit recordingsPaneChanged();
+    if (!pane)
+        return;
+    connect(pane, &RecordingsPaneState::selectedRecordingChanged, this,
+            &RecordingDetailPaneState::useRecordingsPaneSelection);
+    useRecordingsPaneSelection();
+}
+
+void RecordingDetailPaneState::useRecordingsPaneSelection()
+{
+    if (recordingsPane_)
+        setRecording(recordingsPane_->selectedRecording());
+}
+
+void RecordingDetailPaneState::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    // The shell knows the cloud and the clock of the workspace this pane is part of.
+    if (recordingsPane_ && recordingsPane_->shell()) {
+        if (!backend_)
+            backend_ = recordingsPane_->shell()->backend();
+        if (!clock_)
+            clock_ = recordingsPane_->shell()->clock();
+    }
+    if (!clock_)
+        clock_ = systemWorkspaceClock();
+    if (!onShare_ && recordingsPane_) {
+        onShare_ = [pane = recordingsPane_](const ShareTarget &target) {
+            if (pane && pane->shell())
+                pane->shell()->openShareFor(target);
+        };
+    }
+
+    statePollTimer_ = clock_->every(pollInterval, [this] { pollPlayerState(); });
+    loadAudio();
+    loadAiResult();
+}
+
+void RecordingDetailPaneState::setRecording(std::optional<CloudRecording> recording)
+{
+    if (recording == recording_)
+        return;
+    const std::optional<CloudRecording> old = std::exchange(recording_, std::move(recording));
+    emit recordingChanged();
+    if (!started_)
+        return;
+
+    if (idOf(old) != idOf(recording_)) {
+        setSelectedTab(0);
+        setAiResult(std::nullopt);
+        // The new recording's length is unknown until its load answers; playing stays as the
+        // host last said until the next poll.
+        applyPlayback(milliseconds::zero(), milliseconds::zero(), std::nullopt);
+        loadAudio();
+        loadAiResult();
+        return;
+    }
+    if (old && recording_ && !sameAiCounts(*old, *recording_)) {
+        setAiResult(std::nullopt);
+        loadAiResult();
+    }
+}
+
+bool RecordingDetailPaneState::shows(const QString &recordingId) const
+{
+    return recording_ && recording_->id == recordingId;
+}
+
+QString RecordingDetailPaneState::title() const
+{
+    return recording_ ? recordingDisplayTitle(*recording_) : QString();
+}
+
+QString RecordingDetailPaneState::statusLabel() const
+{
+    return recording_ ? recordingStatusLabel(*recording_) : QString();
+}
+
+QString RecordingDetailPaneState::recordedText() const
+{
+    return recording_ ? formatDateTime(recording_->recordedAt) : QString();
+}
+
+QString RecordingDetailPaneState::uploadedText() const
+{
+    return recording_ ? formatDateTime(recording_->uploadedAt) : QString();
+}
+
+QString RecordingDetailPaneState::sizeText() const
+{
+    return recording_ ? formatStorageBytes(recording_->sizeBytes) : QString();
+}
+
+int RecordingDetailPaneState::waveformSeed() const
+{
+    return WaveformPainter::seedFor(recording_ ? recording_->fileName : QString());
+}
+
+QString RecordingDetailPaneState::positionText() const
+{
+    return formatClock(position_.count());
+}
+
+QString RecordingDetailPaneState::durationText() const
+{
+    return duration_.count() > 0 ? formatClock(duration_.count()) : QStringLiteral("--:--");
+}
+
+bool RecordingDetailPaneState::hasMindMap() const
+{
+    return !mindMapImageText().trimmed().isEmpty();
+}
+
+QString RecordingDetailPaneState::mindMapImageText() const
+{
+    return aiResult_ ? aiResult_->mindmapImageBase64.value_or(QString()) : QString();
+}
+
+milliseconds RecordingDetailPaneState::clampToDuration(milliseconds value) const
+{
+    return ::clampToDuration(value, duration_);
+}
+
+double RecordingDetailPaneState::playbackProgress() const
+{
+    return ::playbackProgress(position_, duration_);
+}
+
+int RecordingDetailPaneState::activeSegmentIndexAt(milliseconds position) const
+{
+    return timeline_.indexAt(position);
+}
+
+void RecordingDetailPaneState::applyPlayback(std::optional<milliseconds> position,
+                                             std::optional<milliseconds> duration, std::optional<bool> playing)
+{
+    const QString positionTextBefore = positionText();
+    const QString durationTextBefore = durationText();
+    const double progressBefore = playbackProgress();
+    const bool positionMoved = position && *position != position_;
+    const bool durationMoved = duration && *duration != duration_;
+    if (position)
+        position_ = *position;
+    if (duration)
+        duration_ = *duration;
+    if (positionMoved)
+        emit positionChanged();
+    if (positionText() != positionTextBefore)
+        emit positionTextChanged();
+    if (durationMoved || durationText() != durationTextBefore)
+        emit durationChanged();
+    if (playbackProgress() != progressBefore)
+        emit progressChanged();
+    if (playing && *playing != isPlaying_) {
+        isPlaying_ = *playing;
+        emit isPlayingChanged();
+    }
+    setActiveSegmentIndex(activeSegmentIndexAt(position_));
+}
+
+void RecordingDetailPaneState::setAiResult(std::optional<AiResult> result)
+{
+    if (result == aiResult_)
+        return;
+    aiResult_ = std::move(result);
+    timeline_ = aiResult_ ? SegmentTimeline(aiResult_->transcriptSegments) : SegmentTimeline();
+
+    QList<QVariantList> transcript;
+    QList<QVariantList> summary;
+    if (aiResult_) {
+        int index = 0;
+        for (const TranscriptSegment &segment : std::as_const(aiResult_->transcriptSegments)) {
+            transcript.append({index++, formatClock(segment.start.count()), double(segment.start.count()),
+                               segment.speaker + QStringLiteral(": ") + segment.text});
+        }
+        index = 0;
+        for (const SummaryBlock &block : std::as_const(aiResult_->summaryBlocks))
+            summary.append({index++, block.title, block.text});
+    }
+    transcriptRows_->setRows(std::move(transcript));
+    summaryRows_->setRows(std::move(summary));
+    emit aiResultChanged();
+    setActiveSegmentIndex(activeSegmentIndexAt(position_));
+}
+
+void RecordingDetailPaneState::setActiveSegmentIndex(int index)
+{
+    if (index == activeSegmentIndex_)
+        return;
+    activeSegmentIndex_ = index;
+    emit activeSegmentIndexChanged();
+}
+
+void RecordingDetailPaneState::setAiLoading(bool loading)
+{
+    if (loading == aiLoading_)
+        return;
+    aiLoading_ = loading;
+    emit aiLoadingChanged();
+}
+
+void RecordingDetailPaneState::setAudioLoading(bool loading)
+{
+    if (loading == audioLoading_)
+        return;
+    audioLoading_ = loading;
+    emit audioLoadingChanged();
+}
+
+void RecordingDetailPaneState::setPdfExporting(bool exporting)
+{
+    if (exporting == pdfExporting_)
+        return;
+    pdfExporting_ = exporting;
+    emit pdfExportingChanged();
+}
+
+void RecordingDetailPaneState::setSelectedTab(int tab)
+{
+    if (tab == selectedTab_)
+        return;
+    selectedTab_ = tab;
+    emit selectedTabChanged();
+}
+
+void RecordingDetailPaneState::selectTab(int tab)
+{
+    if (tab >= 0 && tab <= 2)
+        setSelectedTab(tab);
+}
+
+void RecordingDetailPaneState::deleteRecording()
+{
+    if (recording_ && recordingsPane_)
+        recordingsPane_->deleteRecording(recording_->id);
+}

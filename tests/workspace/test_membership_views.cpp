@@ -1,0 +1,443 @@
+// The membership dialog, its small dialogs and the settings page as drawn, driven with the
+// mouse over scripted backends: each display mode, the consents and the pay button, the plan
+// change confirmation, the manage confirmation, and the settings page for a free, a
+// trial-ended and a paid account. Screenshots land in <build>/screenshots.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "account/membership_dialog.h"
+#include "account/membership_status_card_model.h"
+#include "fake_membership.h"
+#include "fake_workspace.h"
+#include "scoped_time_zone.h"
+#include "screenshots.h"
+#include "workspace/home_screen_state.h"
+#include "view_stage.h"
+
+using fake_membership::FakeMembershipBackend;
+using fake_workspace::FakeBackend;
+using fake_workspace::FakeClock;
+using fake_workspace::settle;
+
+namespace {
+
+const QDateTime now(QDate(2026, 2, 14), QTime(12, 0));
+
+AiUsageStatus usage(bool active, const QString &plan)
+{
+    AiUsageStatus record = AiUsageStatus::fallback();
+    record.hasActiveMembership = active;
+    record.unlimited = active;
+    record.membershipPlan = plan;
+    return record;
+}
+
+MembershipBillingStatus billing(const QString &plan, const QString &status, const QString &label)
+{
+    MembershipBillingStatus record = MembershipBillingStatus::fallback();
+    record.plan = plan;
+    record.status = status;
+    record.provider = QStringLiteral("stripe");
+    record.actionLabel = label;
+    record.currentPeriodStartedAt = now.addDays(-15);
+    record.currentPeriodEndsAt = now.addDays(15);
+    return record;
+}
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> *found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        *found << item;
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, found);
+}
+
+} // namespace
+
+class TestMembershipViews : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> root;
+    std::shared_ptr<FakeMembershipBackend> membership;
+    std::shared_ptr<FakeClock> clock;
+    std::shared_ptr<FakeBackend> backend;
+    std::unique_ptr<HomeScreenState> shell;
+
+    // A plain item of the engine, filling the window, for dialogs to open over.
+    void makeRoot(const QByteArray &qml = "import QtQuick\nItem { anchors.fill: parent }")
+    {
+        root.reset();
+        QQmlComponent component(engine.get());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/membership_views_test.qml")));
+        QObject *created = component.beginCreate(engine->rootContext());
+        QVERIFY2(created, qPrintable(component.errorString()));
+        root.reset(qobject_cast<QQuickItem *>(created));
+        root->setParentItem(window->contentItem());
+        if (shell)
+            root->setProperty("shell", QVariant::fromValue(shell.get()));
+        component.completeCreate();
+    }
+
+    QQuickItem *find(const char *name) const
+    {
+        QList<QQuickItem *> found;
+        collect(window->contentItem(), QString::fromLatin1(name), &found);
+        return found.value(0);
+    }
+
+    QString textOf(const char *name) const
+    {
+        QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<none>");
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settle();
+    }
+
+    // Scrolls the membership dialog so that the item is in view, then clicks it.
+    void clickInDialog(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QQuickItem *scroll = find("membershipScroll");
+        QVERIFY(scroll);
+        const QPointF inScroll = item->mapToItem(scroll, QPointF(0, item->height() / 2));
+        if (inScroll.y() < 0 || inScroll.y() > scroll->height()) {
+            const qreal contentY = scroll->property("contentY").toReal();
+            const qreal maxY = scroll->property("contentHeight").toReal() - scroll->height();
+            scroll->setProperty("contentY", std::clamp(contentY + inScroll.y() - scroll->height() / 2, 0.0, maxY));
+            QTest::qWait(30);
+        }
+        click(item);
+    }
+
+    bool shoot(const QString &name)
+    {
+        QTest::qWait(120);
+        return saveScreenshot(window->grabWindow(), name);
+    }
+
+    // Opens the membership dialog with these records; it stays open until closed.
+    void openDialog(std::optional<AiUsageStatus> usageRecord, std::optional<MembershipBillingStatus> billingRecord)
+    {
+        makeRoot();
+        showMembershipDialog(root.get(), std::move(billingRecord), std::move(usageRecord), membership, clock);
+        QTRY_VERIFY(find("membershipDialog") || find("membershipHeader"));
+        QTest::qWait(250); // the opening transition
+    }
+
+    // Closes whatever dialogs are open with Escape.
+    void closeDialogs()
+    {
+        for (int i = 0; i < 4 && find("membershipHeader"); ++i) {
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+            QTest::qWait(200);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        openViewStage(engine, window, {1560, 980});
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void init()
+    {
+        membership = std::make_shared<FakeMembershipBackend>();
+        clock = std::make_shared<FakeClock>(now);
+        backend = std::make_shared<FakeBackend>();
+    }
+
+    void cleanup()
+    {
+        closeDialogs();
+        root.reset();
+        shell.reset();
+        membership->gate.release();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void cleanupTestCase()
+    {
+        window.reset();
+        engine.reset();
+    }
+
+    void newPurchaseTakesTheConsentsAndPays()
+    {
+        openDialog(std::nullopt, std::nullopt);
+        QCOMPARE(textOf("membershipHeader"), QStringLiteral("결제하기"));
+        QVERIFY(!find("currentMembershipCard"));
+        QVERIFY(find("monthlyTile") && find("annualTile"));
+        QCOMPARE(textOf("payButton"), QStringLiteral("약관 동의 필요"));
+        QVERIFY(!find("payButton")->isEnabled());
+        QVERIFY(shoot("membership-new-purchase.png"));
+
+        // "전체 동의" ticks every row; the annual tile brings the sixth, already ticked.
+        clickInDialog(find("consentAll"));
+        QCOMPARE(textOf("payButton"), QStringLiteral("₩5,900 결제하기"));
+        clickInDialog(find("annualTile"));
+        QTRY_VERIFY(find("consent5"));
+        QCOMPARE(textOf("payButton"), QStringLiteral("₩60,180 결제하기"));
+        clickInDialog(find("consent5"));
+        QCOMPARE(textOf("payButton"), QStringLiteral("약관 동의 필요"));
+        clickInDialog(find("consent5"));
+        QVERIFY(shoot("membership-new-purchase-annual-ready.png"));
+
+        clickInDialog(find("payButton"));
+        QCOMPARE(membership->calls, QStringList({"checkout:annual", "open:https://pay.test/checkout/1"}));
+        // The hand-off closes the dialog.
+        QTRY_VERIFY(!find("membershipHeader"));
+    }
+
+    void theSwitchShowsTheCreditAndConfirmsTheAmounts()
+    {
+        openDialog(usage(true, "monthly"), billing("monthly", "active", "맴버쉽 해제"));
+        QCOMPARE(textOf("membershipHeader"), QStringLiteral("맴버쉽 관리"));
+        QCOMPARE(textOf("currentPlanText"), QStringLiteral("월간 이용 중"));
+        QVERIFY(!find("monthlyTile"));
+        QCOMPARE(find("annualTile")->property("price").toString(), QStringLiteral("₩57,230"));
+        QVERIFY(find("annualTile")->property("selected").toBool());
+        QCOMPARE(find("orderCredit")->property("value").toString(), QStringLiteral("-₩2,950"));
+        QVERIFY(shoot("membership-switch-to-annual.png"));
+
+        clickInDialog(find("consentAll"));
+        QCOMPARE(textOf("payButton"), QStringLiteral("₩57,230 차액 결제"));
+        clickInDialog(find("payButton"));
+        QTRY_VERIFY(find("agreeToCharge"));
+        QCOMPARE(membership->calls, QStringList{"preview:annual"});
+        QCOMPARE(textOf("newPriceRow"), QStringLiteral("60,180원 / 년"));
+        QCOMPARE(textOf("planChangeHeadline"), QStringLiteral("오늘 카드 청구 57,230원"));
+        QCOMPARE(textOf("planChangeDetail"), QStringLiteral("새 연간 정가 60,180원 \u2212 월간 잔여 가치 2,950원 = 57,230원."));
+        QCOMPARE(textOf("planChangePaymentMethod"), QStringLiteral("결제수단: VISA **** 4242"));
+        QCOMPARE(textOf("planChangeNextBilling"), QStringLiteral("다음 자동결제일: 확인 중"));
+        QVERIFY(!find("planChangeConfirm")->isEnabled());
+        QVERIFY(shoot("membership-plan-change-confirm.png"));
+
+        // A click outside leaves it; the agreement enables the change.
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        settle();
+        QVERIFY(find("agreeToCharge"));
+        click(find("agreeToCharge"));
+        QVERIFY(find("planChangeConfirm")->isEnabled());
+        QVERIFY(shoot("membership-plan-change-agreed.png"));
+        click(find("planChangeConfirm"));
+        QTRY_COMPARE(textOf("messageDialogTitle"), QStringLiteral("플랜 변경 완료"));
+        QCOMPARE(membership->calls, QStringList({"preview:annual", "confirm:annual:-2950"}));
+        click(find("messageDialogConfirm"));
+        QTRY_VERIFY(!find("membershipHeader"));
+    }
+
+    void cancellingThePlanChangeSendsNothing()
+    {
+        openDialog(usage(true, "monthly"), billing("monthly", "active", "맴버쉽 해제"));
+        clickInDialog(find("consentAll"));
+        clickInDialog(find("payButton"));
+        QTRY_VERIFY(find("agreeToCharge"));
+        click(find("planChangeCancel"));
+        QTRY_VERIFY(!find("agreeToCharge"));
+        QCOMPARE(membership->calls, QStringList{"preview:annual"});
+        QVERIFY(find("membershipHeader"));
+    }
+
+    void anAnnualMemberSeesTheNoticeAndManages()
+    {
+        ScopedTimeZone seoul("KST-9");
+        MembershipBillingStatus annual = billing("annual", "active", "취소 및 환불");
+        annual.canRefund = true;
+        annual.currentPeriodEndsAt = QDateTime(QDate(2027, 3, 1), QTime(0, 0));
+        openDialog(usage(true, "annual"), annual);
+        QVERIFY(find("annualActiveNotice"));
+        QVERIFY(!find("planSelector"));
+        QVERIFY(!find("payButton"));
+        QCOMPARE(textOf("lastUsableDayText"), QStringLiteral("2027.02.28까지 사용할 수 있습니다."));
+        QCOMPARE(textOf("refundText"), QStringLiteral("사용 이력이 없어 환불 가능 상태입니다."));
+        QVERIFY(shoot("membership-annual-member.png"));
+
+        click(find("manageMembershipButton"));
+        QTRY_COMPARE(textOf("messageDialogTitle"), QStringLiteral("취소 및 환불"));
+        QQuickItem *confirm = find("messageDialogConfirm");
+        QCOMPARE(confirm->property("text").toString(), QStringLiteral("취소 및 환불"));
+        QCOMPARE(confirm->property("fillColor").value<QColor>(), QColor("#D24444"));
+        QCOMPARE(textOf("messageDialogCancel"), QStringLiteral("닫기"));
+        QVERIFY(shoot("membership-refund-confirm.png"));
+        click(find("messageDialogCancel"));
+        QTRY_VERIFY(!find("messageDialogTitle"));
+        QVERIFY(membership->calls.isEmpty());
+
+        // Confirmed: the progress ring, then the result; the dialog closes after it.
+        membership->gate.closed = true;
+        click(find("manageMembershipButton"));
+        QTRY_VERIFY(find("messageDialogConfirm"));
+        click(find("messageDialogConfirm"));
+        QTRY_VERIFY(find("membershipProgressRing"));
+        QVERIFY(shoot("membership-progress.png"));
+        membership->gate.release();
+        settle();
+        QTRY_COMPARE(textOf("messageDialogTitle"), QStringLiteral("처리 완료"));
+        QVERIFY(!find("membershipProgressRing"));
+        click(find("messageDialogConfirm"));
+        QTRY_VERIFY(!find("membershipHeader"));
+        QCOMPARE(membership->calls, QStringList{"cancel"});
+    }
+
+    void anotherActiveMembershipOffersOnlyTheSwitch()
+    {
+        openDialog(usage(true, "none"), billing("none", "inactive", "맴버쉽 해제"));
+        QVERIFY(find("currentMembershipCard"));
+        QCOMPARE(textOf("currentPlanText"), QStringLiteral("유료 이용 중"));
+        QVERIFY(!find("monthlyTile"));
+        QVERIFY(!find("annualTile")->property("selected").toBool());
+        QCOMPARE(find("orderProduct")->property("value").toString(), QStringLiteral("CORVANTA AI 맴버쉽 월간"));
+        QVERIFY(shoot("membership-other-active.png"));
+        clickInDialog(find("annualTile"));
+        QVERIFY(find("annualTile")->property("selected").toBool());
+    }
+
+    void theCloseIconAndAClickOutsideClose()
+    {
+        openDialog(std::nullopt, std::nullopt);
+        click(find("membershipClose"));
+        QTRY_VERIFY(!find("membershipHeader"));
+        openDialog(std::nullopt, std::nullopt);
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTRY_VERIFY(!find("membershipHeader"));
+    }
+
+    void aSmallWindowScrollsTheDialog()
+    {
+        window->resize(900, 560);
+        QTRY_COMPARE(window->height(), 560);
+        openDialog(usage(true, "monthly"), billing("monthly", "active", "맴버쉽 해제"));
+        QQuickItem *dialogScroll = find("membershipScroll");
+        QVERIFY(dialogScroll->property("contentHeight").toReal() > dialogScroll->height());
+        QVERIFY(dialogScroll->height() <= 560 - 56);
+        QVERIFY(shoot("membership-small-window.png"));
+        clickInDialog(find("consentAll"));
+        QCOMPARE(textOf("payButton"), QStringLiteral("₩57,230 차액 결제"));
+        window->resize(1560, 980);
+        QTRY_COMPARE(window->height(), 980);
+    }
+
+    void settingsPage_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("free") << "free";
+        QTest::newRow("trial ended") << "trial-ended";
+        QTest::newRow("paid") << "paid";
+    }
+
+    void settingsPage()
+    {
+        QFETCH(QString, account);
+        ScopedTimeZone seoul("KST-9");
+        if (account == "trial-ended") {
+            backend->usage.freeBenefitActive = false;
+            backend->usage.freeRemainingSeconds = 0;
+            backend->usage.freeNoteRemainingCount = 0;
+            backend->device.reset();
+        }
+        if (account == "paid") {
+            backend->usage.hasActiveMembership = true;
+            backend->usage.unlimited = true;
+            backend->usage.membershipPlan = QStringLiteral("monthly");
+            backend->billing = billing("monthly", "active", "취소 및 환불");
+            backend->billing.currentPeriodEndsAt = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+            backend->quota = StorageQuota{10737418240, 1572864};
+        }
+        shell = std::make_unique<HomeScreenState>(backend, clock);
+        shell->setPageUser({{"id", "user-1"},
+                            {"email", "demo@corvanta.test"},
+                            {"app_metadata", QVariantMap{{"provider", account == "paid" ? "google" : "email"}}}});
+        shell->start();
+        settle();
+        makeRoot("import QtQuick\nimport Corvanta.App\n"
+                 "Item { id: canvas; width: 1450; height: 890; property alias shell: sidebar.shell\n"
+                 "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height; cornerRadius: 10 }\n"
+                 "  SettingsTab { x: 260; width: 1190; height: parent.height; shell: sidebar.shell; cornerRadius: 10 }\n"
+                 "}");
+        QTRY_VERIFY(find("membershipCardTitle"));
+
+        const QString title = account == "paid" ? "월간 맴버쉽" : account == "free" ? "체험 플랜" : "무료 혜택 종료";
+        QCOMPARE(textOf("membershipCardTitle"), title);
+        QCOMPARE(find("planBadgeText")->property("text").toString(), account == "paid" ? "유료" : "체험");
+        QCOMPARE(find("planChip")->property("label").toString(), account == "paid" ? "월간" : "체험");
+        QCOMPARE(find("profileRow")->property("value").toString(), QStringLiteral("행 이름 · d***@corvanta.test"));
+        QCOMPARE(find("findPasswordButton")->isEnabled(), account != "paid");
+        if (account == "paid") {
+            QVERIFY(textOf("membershipCardDescription").endsWith("2026.02.28까지 사용할 수 있습니다."));
+            QVERIFY(find("switchToAnnualButton"));
+            QCOMPARE(textOf("cardManageButton"), QStringLiteral("취소 및 환불"));
+            QCOMPARE(textOf("storageUsageText"), QStringLiteral("1.5MB / 10GB"));
+        } else {
+            QVERIFY(find("cardPayButton"));
+            QVERIFY(!find("cardManageButton"));
+        }
+        if (account == "trial-ended")
+            QCOMPARE(textOf("productNotice"), QStringLiteral("모바일 앱에서 등록된 제품이 없습니다."));
+        else
+            QTRY_COMPARE(find("productImage")->property("status").toString(), QStringLiteral("ready"));
+        QVERIFY(shoot("settings-" + account + ".png"));
+
+        // The scrolled-down half.
+        QQuickItem *scroll = find("settingsScroll");
+        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+        QVERIFY(shoot("settings-" + account + "-bottom.png"));
+    }
+
+    void settingsButtonsOpenTheirDialogs()
+    {
+        shell = std::make_unique<HomeScreenState>(backend, clock);
+        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}, {"app_metadata", QVariantMap{{"provider", "email"}}}});
+        shell->start();
+        settle();
+        makeRoot("import QtQuick\nimport Corvanta.App\n"
+                 "SettingsTab { width: 1190; height: 890 }");
+        QTRY_VERIFY(find("accountDeletionButton"));
+
+        click(find("findPasswordButton"));
+        QTRY_COMPARE(textOf("messageDialogTitle"), QStringLiteral("비밀번호 찾기"));
+        click(find("messageDialogConfirm"));
+        QTRY_VERIFY(!find("messageDialogTitle"));
+
+        click(find("accountDeletionButton"));
+        QTRY_COMPARE(textOf("messageDialogTitle"), QStringLiteral("계정 삭제 요청"));
+        QCOMPARE(find("messageDialogConfirm")->property("textColor").value<QColor>(), QColor("#D92D20"));
+        QVERIFY(!find("messageDialogConfirm")->property("filled").toBool());
+        QVERIFY(shoot("settings-deletion-confirm.png"));
+        // A click outside sends nothing.
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTRY_VERIFY(!find("messageDialogTitle"));
+        settle();
+        QVERIFY(!backend->calls.contains("requestDeletion"));
+
+        QSignalSpy membershipRequests(shell.get(), &HomeScreenState::membershipDialogRequested);
+        QSignalSpy termsRequests(shell.get(), &HomeScreenState::termsDialogRequested);
+        click(find("cardPayButton"));
+        QQuickItem *scroll = find("settingsScroll");
+        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+        QTest::qWait(50);
+        click(find("showTermsButton"));
+        QTRY_COMPARE(membershipRequests.size(), 1);
+        QTRY_COMPARE(termsRequests.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestMembershipViews)
+#include "test_membership_views.moc"
