@@ -43,6 +43,15 @@ enum class Trigger {
     SectionReload, // choosing the recordings section again reloads the six loads
     Resume,        // returning to the foreground: profile, membership sync, loads
     Deletion,      // confirming a recording's deletion
+    SectionOpen,   // opening a section whose page loads its own list
+};
+
+// A section page with a list of its own, as the user sees it.
+struct SectionList {
+    QString entry;     // the sidebar entry that opens it
+    QString tile;      // objectName of a drawn row
+    QString hint;      // objectName of the text shown in place of rows
+    QString emptyText; // the hint while the page holds no rows
 };
 
 // What the workspace shows that its loads fill in, by the objectName (and property) shown.
@@ -65,6 +74,8 @@ struct CloudCall {
     bool judgedReply = false;
     // A call that must still be made after this one failed ("METHOD path"), or empty.
     QString followedBy = {};
+    // For SectionOpen: the page whose list the call fills.
+    SectionList page = {};
 };
 
 // The cloud calls of the landed screens. Screens that land later add their calls here and,
@@ -90,6 +101,10 @@ const QList<CloudCall> &cloudCalls()
         {"share links and ai notes", Trigger::SectionReload, "POST", "/functions/v1/cloud-recording-upload", 0,
          countFields, true},
         {"recording deletion", Trigger::Deletion, "POST", "/functions/v1/cloud-recording-upload"},
+        {"ai notes page list", Trigger::SectionOpen, "POST", "/functions/v1/cloud-recording-upload", 0, countFields,
+         true, {}, {"nav-aiNotes", "noteTile", "noteListHint", "아직 생성된 AI 노트가 없습니다."}},
+        {"share links page list", Trigger::SectionOpen, "POST", "/functions/v1/cloud-recording-upload", 0, countFields,
+         true, {}, {"nav-shares", "shareLinkTile", "shareListHint", "아직 생성된 공유 링크가 없습니다."}},
     };
     return calls;
 }
@@ -310,6 +325,7 @@ class TestE2eFaults : public QObject {
     void runRestoreCase(const CloudCall &call, CloudFault fault);
     void runWorkspaceLoadCase(const CloudCall &call, CloudFault fault);
     void runDeletionCase(const CloudCall &call, CloudFault fault);
+    void runSectionOpenCase(const CloudCall &call, CloudFault fault);
 
 private slots:
     void initTestCase()
@@ -380,6 +396,9 @@ private slots:
             break;
         case Trigger::Deletion:
             runDeletionCase(*cloudCall, fault);
+            break;
+        case Trigger::SectionOpen:
+            runSectionOpenCase(*cloudCall, fault);
             break;
         }
     }
@@ -593,6 +612,54 @@ void TestE2eFaults::runDeletionCase(const CloudCall &call, CloudFault fault)
     QVERIFY(QTest::qWaitFor([&] { return e2e_cloud::logCount(listRoute) > listsBefore; }, 5000));
     QTest::qWait(500);
     QCOMPARE(workspace_->recentTitles(), titles);
+}
+
+// A section page whose list fails to load says nothing and shows what it holds (no rows on a
+// page just opened); the sidebar keeps its counts, and the rows come once the cloud answers.
+void TestE2eFaults::runSectionOpenCase(const CloudCall &call, CloudFault fault)
+{
+    const bool expiring = fault == CloudFault::ExpiredTokenRefreshFails;
+    QVERIFY2(openWorkspace(expiring), qPrintable(describe()));
+    app_->click(item(QStringLiteral("nav-recordings")));
+    QVERIFY(app_->waitUntilDrawn(QStringLiteral("recentList"), 5000));
+    const QMap<QString, QString> shownBefore = without(workspaceView(), listFields);
+    const int slowMs = 3000;
+    QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
+    const QString stored = e2e_keyring::storedSession();
+    const int before = calls(call);
+    const int refreshesBefore = e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath);
+    app_->click(item(call.page.entry));
+
+    if (expiring) {
+        QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath) > refreshesBefore; },
+                                 5000),
+                 "the expired token was not refreshed");
+    } else {
+        QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, slowMs + 3000), "the call was not made");
+    }
+    const QString sight = checkSight(*app_, expectedSight(call, fault), 1500);
+    QVERIFY2(sight.isEmpty(), qPrintable(sight));
+    const QStringList fallback = answersAsNoSuccess(call, fault) ? call.fills : QStringList();
+    QCOMPARE(without(workspaceView(), listFields + fallback), without(shownBefore, fallback));
+    QCOMPARE(e2e_keyring::storedSession(), stored);
+    if (fault == CloudFault::Slow) {
+        // Late, but answered: the rows come.
+        QVERIFY2(QTest::qWaitFor([&] { return app_->visibleItem(call.page.tile) != nullptr; }, 5000), qPrintable(describe()));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(workspace_->text(call.page.hint), call.page.emptyText, 3000);
+        QVERIFY(!app_->visibleItem(call.page.tile));
+    }
+    const QString answered = workspaceAnswers();
+    QVERIFY2(answered.isEmpty(), qPrintable(answered));
+    if (expiring)
+        return;
+    // Nothing was lost: opened again with the cloud answering, the page shows its rows.
+    QVERIFY(clearCloudFaults());
+    app_->click(item(call.page.entry));
+    QVERIFY2(QTest::qWaitFor([&] { return app_->visibleItem(call.page.tile) != nullptr; }, 5000), qPrintable(describe()));
+    QTRY_COMPARE_WITH_TIMEOUT(without(workspaceView(), listFields), shownBefore, 5000);
+    app_->click(item(QStringLiteral("nav-recordings")));
+    QVERIFY(app_->waitUntilDrawn(QStringLiteral("recentList"), 5000));
 }
 
 int main(int argc, char *argv[])
