@@ -44,6 +44,7 @@ enum class Trigger {
     Resume,        // returning to the foreground: profile, membership sync, loads
     Deletion,      // confirming a recording's deletion
     SectionOpen,   // opening a section whose page loads its own list
+    Selection,     // choosing a recording: the detail pane reads its AI result and audio address
 };
 
 // A section page with a list of its own, as the user sees it.
@@ -101,6 +102,7 @@ const QList<CloudCall> &cloudCalls()
         {"share links and ai notes", Trigger::SectionReload, "POST", "/functions/v1/cloud-recording-upload", 0,
          countFields, true},
         {"recording deletion", Trigger::Deletion, "POST", "/functions/v1/cloud-recording-upload"},
+        {"recording detail loads", Trigger::Selection, "POST", "/functions/v1/cloud-recording-upload"},
         {"ai notes page list", Trigger::SectionOpen, "POST", "/functions/v1/cloud-recording-upload", 0, countFields,
          true, {}, {"nav-aiNotes", "noteTile", "noteListHint", "아직 생성된 AI 노트가 없습니다."}},
         {"share links page list", Trigger::SectionOpen, "POST", "/functions/v1/cloud-recording-upload", 0, countFields,
@@ -326,6 +328,7 @@ class TestE2eFaults : public QObject {
     void runWorkspaceLoadCase(const CloudCall &call, CloudFault fault);
     void runDeletionCase(const CloudCall &call, CloudFault fault);
     void runSectionOpenCase(const CloudCall &call, CloudFault fault);
+    void runSelectionCase(const CloudCall &call, CloudFault fault);
 
 private slots:
     void initTestCase()
@@ -399,6 +402,9 @@ private slots:
             break;
         case Trigger::SectionOpen:
             runSectionOpenCase(*cloudCall, fault);
+            break;
+        case Trigger::Selection:
+            runSelectionCase(*cloudCall, fault);
             break;
         }
     }
@@ -660,6 +666,78 @@ void TestE2eFaults::runSectionOpenCase(const CloudCall &call, CloudFault fault)
     QTRY_COMPARE_WITH_TIMEOUT(without(workspaceView(), listFields), shownBefore, 5000);
     app_->click(item(QStringLiteral("nav-recordings")));
     QVERIFY(app_->waitUntilDrawn(QStringLiteral("recentList"), 5000));
+}
+
+// The detail pane of a recording whose AI result and audio address fail to load says nothing,
+// stops loading (no endless wait), shows no result, and shows it once the cloud answers.
+void TestE2eFaults::runSelectionCase(const CloudCall &call, CloudFault fault)
+{
+    const bool expiring = fault == CloudFault::ExpiredTokenRefreshFails;
+    QVERIFY2(openWorkspace(expiring), qPrintable(describe()));
+    app_->click(item(QStringLiteral("nav-recordings")));
+    QVERIFY(app_->waitUntilDrawn(QStringLiteral("recentList"), 5000));
+    // Two recordings with an AI result: the one chosen under the fault, and one to leave it for.
+    QStringList withResult;
+    for (const WorkspaceProbe::Row &row : workspace_->recentRows()) {
+        if (row.subtitle.endsWith(QStringLiteral("AI 완료")) && !row.selected)
+            withResult << row.title;
+    }
+    QVERIFY2(withResult.size() >= 2, qPrintable(describe()));
+    const QString chosen = withResult.first();
+    const QMap<QString, QString> shownBefore = without(workspaceView(), countFields);
+    const int slowMs = 3000;
+    QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
+    const QString stored = e2e_keyring::storedSession();
+    const int before = calls(call);
+    const int refreshesBefore = e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath);
+    QQuickItem *tile = workspace_->recentTitleItem(chosen);
+    QVERIFY2(tile, qPrintable(describe()));
+    app_->click(tile);
+    QObject *detail = workspace_->detail();
+    QVERIFY(detail);
+    QTRY_COMPARE(detail->property("title").toString(), chosen);
+
+    if (fault == CloudFault::Slow) {
+        // Loading while the answer is late, and the list still answers clicks meanwhile.
+        QVERIFY(detail->property("aiLoading").toBool());
+        app_->click(workspace_->recentTitleItem(withResult.at(1)));
+        QTRY_COMPARE(detail->property("title").toString(), withResult.at(1));
+        app_->click(workspace_->recentTitleItem(chosen));
+        QTRY_COMPARE(detail->property("title").toString(), chosen);
+    }
+    if (expiring) {
+        QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath) > refreshesBefore; },
+                                 5000),
+                 "the expired token was not refreshed");
+    } else {
+        QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, slowMs + 3000), "the call was not made");
+    }
+    const QString sight = checkSight(*app_, expectedSight(call, fault), 1500);
+    QVERIFY2(sight.isEmpty(), qPrintable(sight));
+    detail = workspace_->detail();
+    QVERIFY(detail);
+    QTRY_VERIFY_WITH_TIMEOUT(!detail->property("aiLoading").toBool() && !detail->property("audioLoading").toBool(),
+                             5000);
+    QCOMPARE(detail->property("title").toString(), chosen);
+    if (fault == CloudFault::Slow)
+        QTRY_VERIFY_WITH_TIMEOUT(detail->property("hasTranscript").toBool(), slowMs + 3000);
+    else
+        QVERIFY(!detail->property("hasTranscript").toBool());
+    QCOMPARE(without(workspaceView(), countFields), shownBefore);
+    QCOMPARE(e2e_keyring::storedSession(), stored);
+    if (fault != CloudFault::Slow) {
+        const QString answered = workspaceAnswers();
+        QVERIFY2(answered.isEmpty(), qPrintable(answered));
+    }
+    if (expiring)
+        return;
+    // Nothing was lost: chosen again with the cloud answering, the result shows.
+    QVERIFY(clearCloudFaults());
+    app_->click(workspace_->recentTitleItem(withResult.at(1)));
+    QTRY_COMPARE(workspace_->detail()->property("title").toString(), withResult.at(1));
+    app_->click(workspace_->recentTitleItem(chosen));
+    QTRY_COMPARE(workspace_->detail()->property("title").toString(), chosen);
+    QTRY_VERIFY_WITH_TIMEOUT(workspace_->detail()->property("hasTranscript").toBool(), 5000);
 }
 
 int main(int argc, char *argv[])
