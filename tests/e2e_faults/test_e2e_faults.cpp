@@ -7,8 +7,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -176,9 +174,9 @@ ExpectedSight expectedSight(const CloudCall &call, CloudFault fault)
     }
 }
 
-// A reply that reads as a refusal rather than a failure: a 200 that is empty, or that is not
-// JSON where the client reads the text as a reply (the functions), or that is JSON-less null
-// where a database function may answer nothing.
+// A 200 that reads as a well-formed reply without success rather than as a failure, so that the
+// call's fallback is shown: an empty one (a database function may answer nothing), or text that
+// is not JSON from a function (the functions client hands the text on as the reply).
 bool answersAsNoSuccess(const CloudCall &call, CloudFault fault)
 {
     if (!call.judgedReply)
@@ -229,6 +227,28 @@ class TestE2eFaults : public QObject {
     }
 
     static int calls(const CloudCall &call) { return e2e_cloud::logCount(call.method + ' ' + call.path); }
+    static int refreshes() { return e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath); }
+
+    // The cloud's request counts a row takes before it makes its call.
+    struct CallMarks {
+        int calls = 0;
+        int refreshes = 0;
+    };
+    static CallMarks marks(const CloudCall &call) { return {calls(call), refreshes()}; }
+
+    // Waits until the call reached the cloud (with an expired token: until its refresh did, which
+    // fails before the call is sent); the cloud logs a request once it has answered it. Empty when
+    // it did, else what did not happen.
+    static QString waitForCall(const CloudCall &call, const CallMarks &before, CloudFault fault, int limitMs)
+    {
+        if (fault == CloudFault::ExpiredTokenRefreshFails)
+            return QTest::qWaitFor([&] { return refreshes() > before.refreshes; }, limitMs)
+                       ? QString()
+                       : QStringLiteral("the expired token was not refreshed");
+        return QTest::qWaitFor([&] { return calls(call) > before.calls; }, limitMs)
+                   ? QString()
+                   : QStringLiteral("the call was not made");
+    }
 
     // What the workspace shows that the loads fill in: a failed load must leave all of it.
     QMap<QString, QString> workspaceView() const
@@ -253,7 +273,8 @@ class TestE2eFaults : public QObject {
 
     bool workspaceFilled() const
     {
-        return !workspace_->recentTitles().isEmpty() && !workspace_->navCount(QStringLiteral("nav-aiNotes")).isEmpty() &&
+        return !workspace_->recentTitles().isEmpty() &&
+               !workspace_->navCount(QStringLiteral("nav-aiNotes")).isEmpty() &&
                !workspace_->navCount(QStringLiteral("nav-shares")).isEmpty() &&
                !workspace_->text(QStringLiteral("storageMeter"), "detailText").isEmpty();
     }
@@ -313,8 +334,10 @@ class TestE2eFaults : public QObject {
     QString workspaceAnswers()
     {
         app_->click(item(QStringLiteral("nav-settings")));
-        if (!QTest::qWaitFor([this] { return workspace_->text(QStringLiteral("sectionTitle")) == QStringLiteral("설정"); },
-                             3000))
+        const auto settingsShown = [this] {
+            return workspace_->text(QStringLiteral("sectionTitle")) == QStringLiteral("설정");
+        };
+        if (!QTest::qWaitFor(settingsShown, 3000))
             return QStringLiteral("the settings section did not open: ") + describe();
         app_->click(item(QStringLiteral("nav-recordings")));
         return app_->waitUntilDrawn(QStringLiteral("recentList"), 3000)
@@ -525,8 +548,7 @@ void TestE2eFaults::runWorkspaceLoadCase(const CloudCall &call, CloudFault fault
     // Read once the fault is in place: before it, a refresh may still replace it.
     const QString stored = e2e_keyring::storedSession();
     QVERIFY(!stored.isEmpty());
-    const int before = calls(call);
-    const int refreshesBefore = e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath);
+    const CallMarks before = marks(call);
     const int followersBefore = call.followedBy.isEmpty() ? 0 : e2e_cloud::logCount(call.followedBy);
     if (call.trigger == Trigger::Resume)
         emit app_->window()->viewController()->lifecycle()->resumed();
@@ -540,18 +562,11 @@ void TestE2eFaults::runWorkspaceLoadCase(const CloudCall &call, CloudFault fault
         QVERIFY2(answered.isEmpty(), qPrintable(answered));
         QCOMPARE(workspaceView(), shownBefore);
     }
-    // The cloud logs a request once it has answered it.
-    if (expiring) {
-        // The refresh fails before the call is sent.
-        QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath) > refreshesBefore; },
-                                 5000),
-                 "the expired token was not refreshed");
-    } else {
-        QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, slowMs + 3000), "the call was not made");
-        if (!call.followedBy.isEmpty()) {
-            QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(call.followedBy) > followersBefore; }, 3000),
-                     qPrintable(call.followedBy + QStringLiteral(" did not follow")));
-        }
+    const QString made = waitForCall(call, before, fault, slowMs + 3000);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    if (!expiring && !call.followedBy.isEmpty()) {
+        QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(call.followedBy) > followersBefore; }, 3000),
+                 qPrintable(call.followedBy + QStringLiteral(" did not follow")));
     }
     if (!slow) {
         // Usable once the call has failed.
@@ -632,17 +647,12 @@ void TestE2eFaults::runSectionOpenCase(const CloudCall &call, CloudFault fault)
     const int slowMs = 3000;
     QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
     const QString stored = e2e_keyring::storedSession();
-    const int before = calls(call);
-    const int refreshesBefore = e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath);
+    const CallMarks before = marks(call);
     app_->click(item(call.page.entry));
+    const auto rowsDrawn = [&] { return app_->visibleItem(call.page.tile) != nullptr; };
 
-    if (expiring) {
-        QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath) > refreshesBefore; },
-                                 5000),
-                 "the expired token was not refreshed");
-    } else {
-        QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, slowMs + 3000), "the call was not made");
-    }
+    const QString made = waitForCall(call, before, fault, slowMs + 3000);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
     const QString sight = checkSight(*app_, expectedSight(call, fault), 1500);
     QVERIFY2(sight.isEmpty(), qPrintable(sight));
     const QStringList fallback = answersAsNoSuccess(call, fault) ? call.fills : QStringList();
@@ -650,7 +660,7 @@ void TestE2eFaults::runSectionOpenCase(const CloudCall &call, CloudFault fault)
     QCOMPARE(e2e_keyring::storedSession(), stored);
     if (fault == CloudFault::Slow) {
         // Late, but answered: the rows come.
-        QVERIFY2(QTest::qWaitFor([&] { return app_->visibleItem(call.page.tile) != nullptr; }, 5000), qPrintable(describe()));
+        QVERIFY2(QTest::qWaitFor(rowsDrawn, 5000), qPrintable(describe()));
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(workspace_->text(call.page.hint), call.page.emptyText, 3000);
         QVERIFY(!app_->visibleItem(call.page.tile));
@@ -662,7 +672,7 @@ void TestE2eFaults::runSectionOpenCase(const CloudCall &call, CloudFault fault)
     // Nothing was lost: opened again with the cloud answering, the page shows its rows.
     QVERIFY(clearCloudFaults());
     app_->click(item(call.page.entry));
-    QVERIFY2(QTest::qWaitFor([&] { return app_->visibleItem(call.page.tile) != nullptr; }, 5000), qPrintable(describe()));
+    QVERIFY2(QTest::qWaitFor(rowsDrawn, 5000), qPrintable(describe()));
     QTRY_COMPARE_WITH_TIMEOUT(without(workspaceView(), listFields), shownBefore, 5000);
     app_->click(item(QStringLiteral("nav-recordings")));
     QVERIFY(app_->waitUntilDrawn(QStringLiteral("recentList"), 5000));
@@ -688,8 +698,7 @@ void TestE2eFaults::runSelectionCase(const CloudCall &call, CloudFault fault)
     const int slowMs = 3000;
     QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
     const QString stored = e2e_keyring::storedSession();
-    const int before = calls(call);
-    const int refreshesBefore = e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath);
+    const CallMarks before = marks(call);
     QQuickItem *tile = workspace_->recentTitleItem(chosen);
     QVERIFY2(tile, qPrintable(describe()));
     app_->click(tile);
@@ -705,13 +714,8 @@ void TestE2eFaults::runSelectionCase(const CloudCall &call, CloudFault fault)
         app_->click(workspace_->recentTitleItem(chosen));
         QTRY_COMPARE(detail->property("title").toString(), chosen);
     }
-    if (expiring) {
-        QVERIFY2(QTest::qWaitFor([&] { return e2e_cloud::logCount(QStringLiteral("POST ") + refreshPath) > refreshesBefore; },
-                                 5000),
-                 "the expired token was not refreshed");
-    } else {
-        QVERIFY2(QTest::qWaitFor([&] { return calls(call) > before; }, slowMs + 3000), "the call was not made");
-    }
+    const QString made = waitForCall(call, before, fault, slowMs + 3000);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
     const QString sight = checkSight(*app_, expectedSight(call, fault), 1500);
     QVERIFY2(sight.isEmpty(), qPrintable(sight));
     detail = workspace_->detail();
