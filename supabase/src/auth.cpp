@@ -19,6 +19,10 @@ AuthException refusal(const detail::HttpResponse &response, const Json &body)
     if (message.empty())
         message = !response.reasonPhrase.empty() ? response.reasonPhrase
                                                  : "Request failed with status " + std::to_string(response.status);
+    // The auth service answers its errors as JSON objects; a server failure without one came
+    // from whatever stands in front of it, and says nothing about the request.
+    if (response.status >= 500 && !body.is_object())
+        return AuthException::networkFailure(message, response.status);
     std::optional<std::string> code;
     for (const char *key : {"error_code", "code"}) {
         if (body.is_object() && body.contains(key) && body[key].is_string()) {

@@ -38,15 +38,20 @@ QCoro::Task<Json> send(detail::Transport &transport, QUrl url, std::optional<Jso
     const detail::HttpResponse response = co_await transport.send(method, request, payload);
     if (!response.ok())
         throw refusal(response);
-    co_return detail::decodeBody(response.body);
+    if (response.body.trimmed().isEmpty())
+        co_return Json(nullptr);
+    Json decoded = detail::parseJson(response.body);
+    // The database interface answers JSON only: other text is a broken answer, not a value.
+    if (decoded.is_discarded())
+        throw PostgrestException("Invalid response: the answer is not JSON");
+    co_return decoded;
 }
 
 QCoro::Task<Json> readRows(detail::Transport &transport, QUrl url)
 {
     std::optional<Json> noBody;
     Json rows = co_await send(transport, url, noBody);
-    if (rows.is_null())
-        co_return Json::array();
+    // A read always answers an array, [] when nothing matches: no body at all is a broken answer.
     if (!rows.is_array())
         throw PostgrestException("Invalid response: expected a JSON array of rows");
     co_return rows;

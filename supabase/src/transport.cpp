@@ -64,6 +64,11 @@ QCoro::Task<HttpResponse> Transport::send(Method method, QNetworkRequest request
         qCWarning(lcClient) << "no answer:" << path << reply->error();
         throw NetworkException(reply->errorString().toStdString());
     }
+    // A connection lost after the status line leaves a partial body: that is no answer either.
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ProxyConnectionRefusedError) {
+        qCWarning(lcClient) << "answer broke off:" << path << reply->error();
+        throw NetworkException(reply->errorString().toStdString());
+    }
     qCDebug(lcClient) << path << "answered" << status.toInt();
     HttpResponse response;
     response.status = status.toInt();

@@ -85,16 +85,23 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("code"); // empty: none
+        // A server failure without the auth service's JSON says nothing about the request.
+        QTest::addColumn<bool>("network");
         QTest::newRow("legacy grant error") << 400 << R"({"error":"invalid_grant","error_description":"Invalid login credentials"})"
-                                            << "Invalid login credentials" << "";
+                                            << "Invalid login credentials" << "" << false;
         QTest::newRow("msg with error_code") << 400 << R"({"code":400,"error_code":"invalid_credentials","msg":"Invalid login credentials"})"
-                                             << "Invalid login credentials" << "invalid_credentials";
+                                             << "Invalid login credentials" << "invalid_credentials" << false;
         QTest::newRow("text code and message") << 422 << R"({"code":"weak_password","message":"Password should be at least 8 characters."})"
-                                               << "Password should be at least 8 characters." << "weak_password";
-        QTest::newRow("only error") << 429 << R"({"error":"rate limited"})" << "rate limited" << "";
-        QTest::newRow("plain text") << 502 << "upstream down" << "upstream down" << "";
-        QTest::newRow("empty body") << 500 << "" << "Internal Server Error" << "";
-        QTest::newRow("JSON without a message") << 503 << "[1,2]" << "[1,2]" << "";
+                                               << "Password should be at least 8 characters." << "weak_password" << false;
+        QTest::newRow("only error") << 429 << R"({"error":"rate limited"})" << "rate limited" << "" << false;
+        QTest::newRow("server error with a message") << 500 << R"({"code":500,"msg":"Database error"})"
+                                                     << "Database error" << "" << false;
+        QTest::newRow("plain text") << 502 << "upstream down" << "upstream down" << "" << true;
+        QTest::newRow("proxy page") << 500 << "<html><body>Internal Server Error</body></html>"
+                                    << "<html><body>Internal Server Error</body></html>" << "" << true;
+        QTest::newRow("empty body") << 500 << "" << "Internal Server Error" << "" << true;
+        QTest::newRow("JSON without a message") << 503 << "[1,2]" << "[1,2]" << "" << true;
+        QTest::newRow("client error as text") << 404 << "not found" << "not found" << "" << false;
     }
     void refusalsBecomeAuthExceptions()
     {
@@ -102,6 +109,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, message);
         QFETCH(QString, code);
+        QFETCH(bool, network);
         Fixture f;
         f.server.reply("POST", "/auth/v1/token", {status, body.toStdString(), "application/json"});
         try {
@@ -111,6 +119,7 @@ private slots:
             QCOMPARE(QString::fromStdString(error.message()), message);
             QCOMPARE(error.statusCode().value_or(0), status);
             QCOMPARE(QString::fromStdString(error.code().value_or("")), code);
+            QCOMPARE(error.isNetworkFailure(), network);
         }
         QVERIFY(!f.client.auth().currentSession());
     }
@@ -129,8 +138,9 @@ private slots:
         }
     }
 
-    // Only a request that got no answer at all is the network's; every answer, and every
-    // failure the client finds itself, is not.
+    // Only a request that got no answer from the auth service is the network's: no answer at
+    // all, or a server failure in a shape the service never answers; every answer of the
+    // service, and every failure the client finds itself, is not.
     void networkFailureIsToldApartFromAnswers_data()
     {
         QTest::addColumn<int>("status"); // 0: nobody listens
@@ -138,7 +148,8 @@ private slots:
         QTest::addColumn<bool>("network");
         QTest::newRow("refused connection") << 0 << "" << true;
         QTest::newRow("400 refusal") << 400 << R"({"error_code":"refresh_token_not_found","msg":"gone"})" << false;
-        QTest::newRow("503 from a proxy") << 503 << "busy" << false;
+        QTest::newRow("503 from a proxy") << 503 << "busy" << true;
+        QTest::newRow("503 from the auth service") << 503 << R"({"code":503,"msg":"busy"})" << false;
         QTest::newRow("200 without a session") << 200 << R"({"user":{"id":"u1"}})" << false;
     }
     void networkFailureIsToldApartFromAnswers()

@@ -81,12 +81,30 @@ private slots:
         QCOMPARE(QString::fromStdString(f.server.last().param("email")), "eq." + value);
     }
 
-    void emptyAnswerIsNoRows()
+    // A read answers [] when nothing matches and an RPC answers JSON: an answer that is not
+    // JSON (or a read's answer without a body) is broken, and must not pass for a value, such as
+    // an empty table that would wipe a shown list.
+    void brokenAnswerIsAFailure_data()
     {
+        QTest::addColumn<bool>("rpc");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("read: empty") << false << "";
+        QTest::newRow("read: cut JSON") << false << "[{\"id\":1},{\"i";
+        QTest::newRow("read: text") << false << "ok";
+        QTest::newRow("rpc: cut JSON") << true << "{\"success\": tr";
+        QTest::newRow("rpc: text") << true << "done";
+    }
+    void brokenAnswerIsAFailure()
+    {
+        QFETCH(bool, rpc);
+        QFETCH(QString, body);
         Fixture f;
-        f.server.reply("GET", "/rest/v1/t", {200, ""});
-        QVERIFY(await(f.client.from("t").select().execute()) == Json::array());
-        QCOMPARE(f.server.last().param("select"), std::string("*"));
+        f.server.reply("GET", "/rest/v1/t", {200, body.toStdString()});
+        f.server.reply("POST", "/rest/v1/rpc/f", {200, body.toStdString()});
+        if (rpc)
+            QVERIFY_THROWS_EXCEPTION(PostgrestException, await(f.client.rpc("f")));
+        else
+            QVERIFY_THROWS_EXCEPTION(PostgrestException, await(f.client.from("t").select().execute()));
     }
 
     void atMostOneRow_data()
@@ -180,7 +198,6 @@ private slots:
                                          << R"({"success":true,"data":{"latestVersion":1.0}})";
         QTest::newRow("without parameters") << "" << "{}" << "[1,2]" << "[1,2]";
         QTest::newRow("empty answer") << "" << "{}" << "" << "null";
-        QTest::newRow("text answer") << "" << "{}" << "done" << "\"done\"";
     }
     void rpcPostsItsParameters()
     {

@@ -254,21 +254,36 @@ QString baseUrl()
     return QStringLiteral(E2E_CLOUD_URL);
 }
 
-bool control(const QString &path, const QJsonObject &body)
+// POSTs the JSON body and waits up to 10 s: the answer's body, or a null array when no
+// successful answer came.
+static QByteArray postJson(QNetworkRequest request, const QJsonObject &body)
 {
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
-    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError &&
-                    QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("success")).toBool();
+    QByteArray answer;
+    if (reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        answer = reply->readAll();
     reply->abort();
     delete reply;
-    return ok;
+    return answer;
+}
+
+bool control(const QString &path, const QJsonObject &body)
+{
+    const QByteArray answer = postJson(QNetworkRequest(QUrl(baseUrl() + path)), body);
+    return QJsonDocument::fromJson(answer).object().value(QStringLiteral("success")).toBool();
+}
+
+QByteArray passwordSession(const QString &email, const QString &password)
+{
+    QNetworkRequest request(QUrl(baseUrl() + QStringLiteral("/auth/v1/token?grant_type=password")));
+    request.setRawHeader("apikey", CORVANTA_TEST_CLOUD_ANON_KEY);
+    return postJson(request, {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
 }
 
 int logCount(const QString &methodAndPath)

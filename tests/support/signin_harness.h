@@ -77,6 +77,9 @@ QString baseUrl();
 bool control(const QString &path, const QJsonObject &body);
 // Lines of the cloud's access log that name this method and path (e.g. "POST /auth/v1/token").
 int logCount(const QString &methodAndPath);
+// A session of that user straight from the auth service (its token answer, as the program
+// stores it), or an empty text when the sign-in failed.
+QByteArray passwordSession(const QString &email, const QString &password);
 
 } // namespace e2e_cloud
 

@@ -14,12 +14,14 @@ namespace supabase {
 //
 // Which kind a failure takes:
 // - auth operations: AuthException, also when the server cannot be reached (then without a
-//   status and isNetworkFailure() true), like the hosted auth client's retryable fetch error;
+//   status and isNetworkFailure() true), like the hosted auth client's retryable fetch error,
+//   and when a server failure (5xx) comes without the auth service's JSON, e.g. a proxy's
+//   page (then with its status and isNetworkFailure() true);
 // - table reads and RPC: PostgrestException for an answer outside 200..299 or a malformed one;
 // - edge functions: FunctionException for an answer outside 200..299;
 // - storage: StorageException for an answer outside 200..299;
 // - database, functions and storage requests that get no HTTP answer at all (refused
-//   connection, DNS, TLS, reset, time-out): NetworkException.
+//   connection, DNS, TLS, reset, time-out, a body cut short): NetworkException.
 //
 // isNetworkFailure() tells the two apart for any of them: a network failure says nothing about
 // whether the server would accept the request, so a caller must not act on it as a refusal.
@@ -32,10 +34,11 @@ public:
     {
     }
 
-    // The auth service could not be reached: no HTTP answer came.
-    static AuthException networkFailure(const std::string &message)
+    // The auth service could not be reached: no HTTP answer came, or only a server's (or a
+    // proxy's) error page in its place (then with that answer's status).
+    static AuthException networkFailure(const std::string &message, std::optional<int> statusCode = std::nullopt)
     {
-        AuthException error(message);
+        AuthException error(message, statusCode);
         error.networkFailure_ = true;
         return error;
     }
