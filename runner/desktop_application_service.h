@@ -22,7 +22,7 @@ public:
     // still takes links from later launches over its single-instance socket.
     bool registerOn(QDBusConnection bus, const QString &applicationId);
 
-    // "/" + the id with "." as "/" and "-" as "_", as the desktop entry specification derives it.
+    // "/" + the id with "." as "/" and "-" as "_": the path D-Bus activation looks for.
     static QString objectPath(const QString &applicationId);
 
 public slots:
