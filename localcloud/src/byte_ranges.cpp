@@ -25,32 +25,32 @@ std::optional<std::uint64_t> number(std::string_view text)
     return value;
 }
 
-enum class Spec { Range, OutOfFile, Malformed };
+enum class RangeItem { Range, OutOfFile, Malformed };
 
 // One "first-last", "first-" or "-suffix" against the size.
-Spec readSpec(std::string_view spec, std::uint64_t size, ByteRange &range)
+RangeItem readRangeItem(std::string_view item, std::uint64_t size, ByteRange &range)
 {
-    const auto dash = spec.find('-');
+    const auto dash = item.find('-');
     if (dash == std::string_view::npos)
-        return Spec::Malformed;
-    const std::string_view firstText = spec.substr(0, dash), lastText = spec.substr(dash + 1);
+        return RangeItem::Malformed;
+    const std::string_view firstText = item.substr(0, dash), lastText = item.substr(dash + 1);
     if (firstText.empty()) {
         const auto suffix = number(lastText);
         if (!suffix)
-            return Spec::Malformed;
+            return RangeItem::Malformed;
         if (*suffix == 0 || size == 0)
-            return Spec::OutOfFile;
+            return RangeItem::OutOfFile;
         range = {size - std::min(*suffix, size), size - 1};
-        return Spec::Range;
+        return RangeItem::Range;
     }
     const auto first = number(firstText);
     const auto last = lastText.empty() ? std::optional<std::uint64_t>(UINT64_MAX) : number(lastText);
     if (!first || !last || *last < *first)
-        return Spec::Malformed;
+        return RangeItem::Malformed;
     if (*first >= size)
-        return Spec::OutOfFile;
+        return RangeItem::OutOfFile;
     range = {*first, std::min(*last, size - 1)};
-    return Spec::Range;
+    return RangeItem::Range;
 }
 
 } // namespace
@@ -65,21 +65,21 @@ RangeRequest readRangeHeader(std::string_view header, std::uint64_t size)
     header.remove_prefix(unit.size());
 
     std::vector<ByteRange> ranges;
-    std::size_t specs = 0;
+    std::size_t items = 0;
     while (true) {
         const auto comma = header.find(',');
-        const std::string_view spec = trimmed(header.substr(0, comma));
-        if (++specs > kMaxByteRanges) {
+        const std::string_view item = trimmed(header.substr(0, comma));
+        if (++items > kMaxByteRanges) {
             request.kind = RangeRequest::Kind::Unsatisfiable;
             return request;
         }
         ByteRange range;
-        switch (readSpec(spec, size, range)) {
-        case Spec::Malformed:
+        switch (readRangeItem(item, size, range)) {
+        case RangeItem::Malformed:
             return request;
-        case Spec::OutOfFile:
+        case RangeItem::OutOfFile:
             break;
-        case Spec::Range:
+        case RangeItem::Range:
             ranges.push_back(range);
             break;
         }
