@@ -11,11 +11,5 @@ Rectangle {
         height: 26
         color: Theme.primary
         strokeWidth: 2.4
-
-        RotationAnimation on rotation {
-            from: 0; to: 360
-            duration: 1333
-            loops: Animation.Infinite
-        }
     }
 }

@@ -6,14 +6,14 @@
 
 // The open ring of an indeterminate progress indicator: three quarters of a circle, starting
 // at the top, drawn once; turning it is the item's rotation, which costs no repainting.
-class ProgressRing : public QQuickPaintedItem {
+class ProgressArc : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY appearanceChanged)
 
 public:
-    explicit ProgressRing(QQuickItem *parent = nullptr);
+    explicit ProgressArc(QQuickItem *parent = nullptr);
 
     QColor color() const { return color_; }
     void setColor(const QColor &color);

@@ -1,4 +1,4 @@
-#include "progress_ring.h"
+#include "progress_arc.h"
 
 #include <QPainter>
 #include <QPen>
@@ -12,12 +12,12 @@ constexpr qreal supersampling = 2;
 
 } // namespace
 
-ProgressRing::ProgressRing(QQuickItem *parent) : QQuickPaintedItem(parent)
+ProgressArc::ProgressArc(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }
 
-void ProgressRing::setColor(const QColor &color)
+void ProgressArc::setColor(const QColor &color)
 {
     if (color == color_)
         return;
@@ -26,7 +26,7 @@ void ProgressRing::setColor(const QColor &color)
     update();
 }
 
-void ProgressRing::setStrokeWidth(qreal width)
+void ProgressArc::setStrokeWidth(qreal width)
 {
     if (qFuzzyCompare(width, strokeWidth_))
         return;
@@ -35,14 +35,14 @@ void ProgressRing::setStrokeWidth(qreal width)
     update();
 }
 
-void ProgressRing::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void ProgressArc::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     setTextureSize(QSize(static_cast<int>(std::ceil(newGeometry.width() * supersampling)),
                          static_cast<int>(std::ceil(newGeometry.height() * supersampling))));
 }
 
-void ProgressRing::paint(QPainter *painter)
+void ProgressArc::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     QPen pen(color_, strokeWidth_);
