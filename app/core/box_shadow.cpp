@@ -14,9 +14,19 @@
 
 namespace {
 
+// What a shadow's pieces are made from: the same inputs give the same pieces.
+struct ShadowInputs {
+    ShadowLook look;
+    QRectF shape;
+    qreal scale = 1;
+    QRectF hidden;
+    bool operator==(const ShadowInputs &) const = default;
+};
+
 // The shadow's pieces share one texture, which lives as long as they do.
 class ShadowNode : public QSGNode {
 public:
+    std::optional<ShadowInputs> drawnFrom;
     std::optional<ShadowSlices> slices;
     std::unique_ptr<QSGTexture> texture;
 
@@ -149,18 +159,25 @@ QSGNode *BoxShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         delete node;
         return nullptr;
     }
-    const ShadowLook look{color_.rgba(), std::max<qreal>(0, radius_ + spreadRadius_), blurRadius_};
-    const ShadowSlices slices(look, shape, pixelScale());
+    const qreal inset = std::max<qreal>(0, radius_);
+    const ShadowInputs inputs{
+        {color_.rgba(), std::max<qreal>(0, radius_ + spreadRadius_), blurRadius_},
+        shape,
+        pixelScale(),
+        boxOpaque_ ? QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset) : QRectF()};
+    // An ancestor's scale or a resize asks again on every frame; unchanged inputs keep the pieces.
+    if (node && node->drawnFrom == inputs)
+        return node;
+    const ShadowSlices slices(inputs.look, inputs.shape, inputs.scale);
     if (!node)
         node = new ShadowNode;
     if (!node->slices || !node->slices->sameImageAs(slices))
         node->texture.reset(window()->createTextureFromImage(slices.render()));
     node->slices = slices;
+    node->drawnFrom = inputs;
 
     node->removePieces();
-    const qreal inset = std::max<qreal>(0, radius_);
-    const QRectF hidden = boxOpaque_ ? QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset) : QRectF();
-    for (const ShadowPiece &piece : slices.pieces(hidden)) {
+    for (const ShadowPiece &piece : slices.pieces(inputs.hidden)) {
         QSGImageNode *image = window()->createImageNode();
         image->setTexture(node->texture.get());
         image->setFiltering(QSGTexture::Linear);
