@@ -115,10 +115,14 @@ Json billingStatusJson(Database &db, const std::string &userId)
     const std::int64_t now = nowMillis();
     const bool active = isActive(row);
     const bool refundable = canRefund(row, now);
-    if (refundable)
-        db.execute("INSERT OR IGNORE INTO refund_offers (user_id) VALUES (?)", {userId});
-    else
-        db.execute("DELETE FROM refund_offers WHERE user_id = ?", {userId});
+    // Status reads come every few seconds while a payment is polled: write only a change, so
+    // reads do not queue behind the writers.
+    if (refundable != refundWasOffered(db, userId)) {
+        if (refundable)
+            db.execute("INSERT OR IGNORE INTO refund_offers (user_id) VALUES (?)", {userId});
+        else
+            db.execute("DELETE FROM refund_offers WHERE user_id = ?", {userId});
+    }
     const std::string label = !active                                    ? "맴버쉽 결제"
         : row.integer("cancel_at_period_end") != 0                        ? "맴버쉽 재갱신"
         : refundable                                                      ? "취소 및 환불"
