@@ -9,6 +9,7 @@
 
 #include "core/cloud_repository.h"
 #include "core/log_categories.h"
+#include "core/failure_log.h"
 
 // What the membership dialog and the status card ask of the cloud and the desktop. The
 // program answers through CloudRepository and the desktop's opener; tests answer from a
@@ -40,8 +41,8 @@ QCoro::Task<T> answerOrFailure(QCoro::Task<T> call)
     try {
         T answer = co_await std::move(call);
         co_return answer;
-    } catch (const std::exception &error) {
-        qCWarning(lcCloud) << "membership call failed without an answer:" << error.what();
+    } catch (const std::exception &) {
+        qCWarning(lcCloud) << "membership call failed without an answer:" << describeFailure(std::current_exception());
     }
     co_return T{};
 }

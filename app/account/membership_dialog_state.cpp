@@ -7,6 +7,7 @@
 #include "core/log_categories.h"
 #include "engine/web_address.h"
 #include "membership_manage_flow.h"
+#include "core/failure_log.h"
 
 namespace {
 
@@ -222,9 +223,9 @@ QCoro::Task<> MembershipDialogState::checkout()
         try {
             auto opening = backend->openAddress(*answer.url);
             co_await std::move(opening);
-        } catch (const std::exception &error) {
+        } catch (const std::exception &) {
             // The browser is the user's business; the hand-off counts as done.
-            qCWarning(lcUi) << "the payment page could not be opened:" << error.what();
+            qCWarning(lcUi) << "the payment page could not be opened:" << describeFailure(std::current_exception());
         }
         if (self)
             self->requestClose();
@@ -302,7 +303,7 @@ QCoro::Task<> MembershipDialogState::openGooglePlaySubscriptions()
     try {
         auto opening = backend->openAddress(storeSubscriptionsAddress());
         co_await std::move(opening);
-    } catch (const std::exception &error) {
-        qCWarning(lcUi) << "the store's subscriptions page could not be opened:" << error.what();
+    } catch (const std::exception &) {
+        qCWarning(lcUi) << "the store's subscriptions page could not be opened:" << describeFailure(std::current_exception());
     }
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "log_categories.h"
+#include "core/failure_log.h"
 
 ProfileEditDialogState::ProfileEditDialogState(std::shared_ptr<AccountBackend> backend, UserProfile profile,
                                                QObject *parent)
@@ -77,10 +78,8 @@ QCoro::Task<> ProfileEditDialogState::runSave()
         auto saving = backend->upsertUserProfile(name, avatarUrl);
         co_await std::move(saving);
         saved = true;
-    } catch (const std::exception &error) {
-        qCWarning(lcUi) << "profile save failed:" << error.what();
     } catch (...) {
-        qCWarning(lcUi) << "profile save failed";
+        qCWarning(lcUi) << "profile save failed:" << describeFailure(std::current_exception());
     }
     if (!self)
         co_return;
@@ -106,11 +105,8 @@ QCoro::Task<> ProfileEditDialogState::runPickAvatar()
     try {
         auto picking = backend->pickAndUploadProfileImage();
         uploaded = co_await std::move(picking);
-    } catch (const std::exception &error) {
-        qCWarning(lcUi) << "profile picture upload failed:" << error.what();
-        failed = true;
     } catch (...) {
-        qCWarning(lcUi) << "profile picture upload failed";
+        qCWarning(lcUi) << "profile picture upload failed:" << describeFailure(std::current_exception());
         failed = true;
     }
     if (!self)

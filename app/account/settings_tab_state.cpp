@@ -4,6 +4,7 @@
 #include "settings_rules.h"
 #include "workspace/sidebar_rules.h"
 #include "workspace/shell_binding.h"
+#include "core/failure_log.h"
 
 SettingsTabState::SettingsTabState(QObject *parent) : QObject(parent)
 {
@@ -113,8 +114,8 @@ QCoro::Task<> SettingsTabState::runAccountDeletion()
     try {
         auto requesting = backend->requestAccountDeletion();
         accepted = co_await std::move(requesting);
-    } catch (const std::exception &error) {
-        qCWarning(lcCloud) << "account deletion request failed:" << error.what();
+    } catch (const std::exception &) {
+        qCWarning(lcCloud) << "account deletion request failed:" << describeFailure(std::current_exception());
     }
     if (!self)
         co_return;
@@ -134,9 +135,9 @@ QCoro::Task<> SettingsTabState::runAccountDeletion()
     try {
         auto signingOut = backend->signOut();
         co_await std::move(signingOut);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // As the sidebar's sign-out: the workspace stays open.
-        qCWarning(lcSession) << "sign-out after the deletion request failed:" << error.what();
+        qCWarning(lcSession) << "sign-out after the deletion request failed:" << describeFailure(std::current_exception());
         if (self)
             self->setDeleting(false);
         co_return;

@@ -1,6 +1,5 @@
 #include "failure_log.h"
 
-#include "async/with_timeout.h"
 #include "engine/platform_exception.h"
 #include "supabase/errors.h"
 
@@ -24,8 +23,6 @@ QString describeFailure(const std::exception_ptr &failure)
             + QString::fromStdString(error.message());
     } catch (const engine::PlatformException &error) {
         return QStringLiteral("host error ") + QString::fromStdString(error.code());
-    } catch (const TimeoutException &error) {
-        return QString::fromStdString(error.what());
     } catch (const std::exception &error) {
         return QString::fromStdString(error.what());
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "note_date_range_dialog_state.h"
 #include "recording_texts.h"
 #include "shell_binding.h"
+#include "core/failure_log.h"
 
 namespace {
 
@@ -271,9 +272,9 @@ QCoro::Task<> AiNotesScreenState::loadNotes()
         self->selectedIndex_ = 0;
         self->rebuild();
         self->reportCount();
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // The list keeps what it showed; nothing is said to the user.
-        qCWarning(lcCloud) << "AI notes load failed:" << error.what();
+        qCWarning(lcCloud) << "AI notes load failed:" << describeFailure(std::current_exception());
     }
     if (self)
         self->setBusy(self->loadingNotes_, false);
@@ -286,8 +287,8 @@ QCoro::Task<> AiNotesScreenState::refreshHome()
     try {
         auto reloading = shell_->reload(false);
         co_await std::move(reloading);
-    } catch (const std::exception &error) {
-        qCDebug(lcCloud) << "workspace refresh after an AI note change failed:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcCloud) << "workspace refresh after an AI note change failed:" << describeFailure(std::current_exception());
     }
 }
 
@@ -332,7 +333,7 @@ QCoro::Task<> AiNotesScreenState::generateNote()
         auto refreshing = self->refreshHome();
         co_await std::move(refreshing);
     } catch (const std::exception &error) {
-        qCWarning(lcCloud) << "AI note creation failed:" << error.what();
+        qCWarning(lcCloud) << "AI note creation failed:" << describeFailure(std::current_exception());
         failure = shownFailureText(error);
     }
     if (!self)
@@ -381,8 +382,8 @@ QCoro::Task<> AiNotesScreenState::deleteNote(NoteItem note)
         self->reportCount();
         auto refreshing = self->refreshHome();
         co_await std::move(refreshing);
-    } catch (const std::exception &error) {
-        qCWarning(lcCloud) << "AI note deletion failed:" << error.what();
+    } catch (const std::exception &) {
+        qCWarning(lcCloud) << "AI note deletion failed:" << describeFailure(std::current_exception());
         failed = true;
     }
     if (!failed || !self)

@@ -6,6 +6,7 @@
 #include "core/shown_failure_text.h"
 #include "dialog_request.h"
 #include "recording_texts.h"
+#include "core/failure_log.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ QCoro::Task<> HomeScreenState::deleteRecording(CloudRecording recording)
         auto reloading = self->loadAll(false);
         co_await std::move(reloading);
     } catch (const std::exception &error) {
-        qCDebug(lcCloud) << "recording deletion failed:" << error.what();
+        qCDebug(lcCloud) << "recording deletion failed:" << describeFailure(std::current_exception());
         failure = shownFailureText(error);
     }
     if (!failure || !self)
@@ -77,9 +78,9 @@ QCoro::Task<> HomeScreenState::openMembership()
         MembershipBillingStatus billing = co_await std::move(fetching);
         if (self)
             self->assignAccountField(self->billingStatus_, std::optional(std::move(billing)));
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // The dialog opens with the last known status.
-        qCDebug(lcCloud) << "billing status before the membership dialog failed:" << error.what();
+        qCDebug(lcCloud) << "billing status before the membership dialog failed:" << describeFailure(std::current_exception());
     }
     if (!self)
         co_return;
@@ -132,8 +133,8 @@ QCoro::Task<> HomeScreenState::pollMembershipTick(std::shared_ptr<PollRun> run)
     try {
         auto loading = loadAll(true);
         co_await std::move(loading);
-    } catch (const std::exception &error) {
-        qCDebug(lcCloud) << "membership poll tick failed:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcCloud) << "membership poll tick failed:" << describeFailure(std::current_exception());
         if (self)
             self->setPollBusy(false);
         co_return;

@@ -11,6 +11,7 @@
 #include "core/payment_return_events.h"
 #include "dialog_request.h"
 #include "engine/lifecycle.h"
+#include "core/failure_log.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ void HomeScreenState::onResumed()
     loadDevice();
 }
 
+// The unnamed backend is held only to keep the backend alive while `load`, one of its own
+// calls, runs.
 template <typename T>
 QCoro::Task<> HomeScreenState::applyLoaded(std::shared_ptr<WorkspaceBackend> /*backend*/, QCoro::Task<T> load,
                                            std::function<void(HomeScreenState &, T)> apply,
@@ -93,9 +96,9 @@ QCoro::Task<> HomeScreenState::applyLoaded(std::shared_ptr<WorkspaceBackend> /*b
             co_return;
         apply(*self, std::move(value));
         emit self->loadApplied();
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // The field keeps its last value; the pages show what they have.
-        qCDebug(lcCloud) << "workspace load failed:" << error.what();
+        qCDebug(lcCloud) << "workspace load failed:" << describeFailure(std::current_exception());
     }
     if (self && !*cycleFinished) {
         *cycleFinished = true;
@@ -111,8 +114,8 @@ QCoro::Task<> HomeScreenState::loadAll(bool syncMembership)
         try {
             auto syncing = backend->syncMembership();
             co_await std::move(syncing);
-        } catch (const std::exception &error) {
-            qCDebug(lcCloud) << "membership sync failed; loading anyway:" << error.what();
+        } catch (const std::exception &) {
+            qCDebug(lcCloud) << "membership sync failed; loading anyway:" << describeFailure(std::current_exception());
         }
         if (!self)
             co_return;
@@ -160,8 +163,8 @@ QCoro::Task<> HomeScreenState::loadProfile()
         const std::optional<supabase::Json> row = co_await std::move(fetching);
         if (self)
             self->setProfile(UserProfile::fromAuthUser(target, row.value_or(supabase::Json())));
-    } catch (const std::exception &error) {
-        qCDebug(lcCloud) << "profile load failed:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcCloud) << "profile load failed:" << describeFailure(std::current_exception());
     }
 }
 
@@ -173,8 +176,8 @@ QCoro::Task<> HomeScreenState::loadDevice()
     try {
         auto fetching = backend->fetchRegisteredDevice();
         loaded = co_await std::move(fetching);
-    } catch (const std::exception &error) {
-        qCDebug(lcCloud) << "device load failed:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcCloud) << "device load failed:" << describeFailure(std::current_exception());
     }
     if (!self)
         co_return;

@@ -10,6 +10,7 @@
 #include "note_texts.h"
 #include "pdf_exporter.h"
 #include "recording_texts.h"
+#include "core/failure_log.h"
 
 std::optional<ShareTarget> noteShareTarget(const NoteItem &note)
 {
@@ -119,8 +120,8 @@ QCoro::Task<> NoteDetailState::exportPdf()
         auto showing = DialogRequest::ask(self, QStringLiteral("PDF를 저장했습니다."), *path,
                                           [self](DialogRequest *request) { emit self->pdfSaved(request); });
         co_await std::move(showing);
-    } catch (const std::exception &error) {
-        qCWarning(lcPdf) << "AI note PDF export failed:" << error.what();
+    } catch (const std::exception &) {
+        qCWarning(lcPdf) << "AI note PDF export failed:" << describeFailure(std::current_exception());
         failed = true;
     }
     if (!failed || !self)

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/log_categories.h"
+#include "core/failure_log.h"
 
 QCoro::Task<> savePdfAndReport(QPointer<QObject> owner, PdfExporter exporter, QString title, QString fileName,
                                QList<PdfSection> sections, ShowPdfResult showDialog)
@@ -15,8 +16,8 @@ QCoro::Task<> savePdfAndReport(QPointer<QObject> owner, PdfExporter exporter, QS
             co_return;
         auto showing = showDialog(QStringLiteral("PDF를 저장했습니다."), *path);
         co_await std::move(showing);
-    } catch (const std::exception &error) {
-        qCWarning(lcPdf) << "PDF export failed:" << error.what();
+    } catch (const std::exception &) {
+        qCWarning(lcPdf) << "PDF export failed:" << describeFailure(std::current_exception());
         failed = true;
     }
     if (!failed || !owner)

@@ -8,6 +8,7 @@
 #include "pdf_export_report.h"
 #include "recording_pdf.h"
 #include "recording_texts.h"
+#include "core/failure_log.h"
 
 QCoro::Task<> RecordingDetailPaneState::exportPdf()
 {
@@ -24,8 +25,9 @@ QCoro::Task<> RecordingDetailPaneState::exportPdf()
         try {
             auto fetching = withTimeout(backend()->fetchAiResult(recording.id), exportResultLimit);
             result = co_await std::move(fetching);
-        } catch (const std::exception &error) {
-            qCDebug(lcCloud) << "AI result for the PDF not loaded; exported without it:" << error.what();
+        } catch (const std::exception &) {
+            qCDebug(lcCloud) << "AI result for the PDF not loaded; exported without it:"
+                             << describeFailure(std::current_exception());
             result.reset();
         }
         if (!self)

@@ -9,6 +9,7 @@
 #include "recording_texts.h"
 #include "share_rules.h"
 #include "shell_binding.h"
+#include "core/failure_log.h"
 
 namespace {
 
@@ -117,9 +118,9 @@ QCoro::Task<> ShareLinksScreenState::loadLinks()
             self->selectedLinkId_ = self->links_.first().id;
         self->rebuild();
         self->reportCount();
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // The list stays as it was.
-        qCDebug(lcCloud) << "share links load failed:" << error.what();
+        qCDebug(lcCloud) << "share links load failed:" << describeFailure(std::current_exception());
     }
     if (self)
         self->setLoading(false);
@@ -198,9 +199,9 @@ QCoro::Task<> ShareLinksScreenState::makeLink(ShareTarget target, DesktopShareSc
         self->requestRefresh();
         auto noticing = self->showNotice(std::move(doneTitle), std::move(doneMessage));
         co_await std::move(noticing);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // Only the page's own words are shown; the list stays as it was.
-        qCDebug(lcCloud) << "share link creation failed:" << error.what();
+        qCDebug(lcCloud) << "share link creation failed:" << describeFailure(std::current_exception());
         failed = true;
     }
     if (!self)
@@ -221,9 +222,9 @@ QCoro::Task<> ShareLinksScreenState::copyLink(ShareLink link)
     try {
         auto copying = clipboard->writeText(link.shareUrl);
         co_await std::move(copying);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // A copy that did not happen says nothing.
-        qCDebug(lcUi) << "copying a share link failed:" << error.what();
+        qCDebug(lcUi) << "copying a share link failed:" << describeFailure(std::current_exception());
         co_return;
     }
     if (!self)
@@ -240,8 +241,8 @@ QCoro::Task<> ShareLinksScreenState::revokeLink(ShareLink link)
     try {
         auto revoking = backend->revokeShareLink(link.id);
         co_await std::move(revoking);
-    } catch (const std::exception &error) {
-        qCDebug(lcCloud) << "share link revocation failed:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcCloud) << "share link revocation failed:" << describeFailure(std::current_exception());
         failed = true;
     }
     if (!self)
@@ -277,8 +278,8 @@ QCoro::Task<> ShareLinksScreenState::deleteLink(ShareLink link)
     try {
         auto deleting = backend->deleteShareLink(link.id);
         co_await std::move(deleting);
-    } catch (const std::exception &error) {
-        qCDebug(lcCloud) << "share link deletion failed:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcCloud) << "share link deletion failed:" << describeFailure(std::current_exception());
         failed = true;
     }
     if (!self)

@@ -3,6 +3,7 @@
 #include "core/log_categories.h"
 #include "home_screen_state.h"
 #include "shell_binding.h"
+#include "core/failure_log.h"
 
 WorkspaceSidebarModel::WorkspaceSidebarModel(QObject *parent)
     : QObject(parent), entries_(new RowListModel({"key", "section", "label", "count", "selected"}, this))
@@ -82,8 +83,8 @@ QCoro::Task<> WorkspaceSidebarModel::runSignOut()
     try {
         auto signingOut = backend->signOut();
         co_await std::move(signingOut);
-    } catch (const std::exception &error) {
-        qCWarning(lcSession) << "sign-out failed; the workspace stays open:" << error.what();
+    } catch (const std::exception &) {
+        qCWarning(lcSession) << "sign-out failed; the workspace stays open:" << describeFailure(std::current_exception());
         co_return;
     }
     if (self)
