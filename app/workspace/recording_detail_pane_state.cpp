@@ -5,6 +5,7 @@
 #include "recording_texts.h"
 #include "recordings_pane_state.h"
 #include "waveform_painter.h"
+#include "mind_map_image.h"
 
 using std::chrono::milliseconds;
 
@@ -40,7 +41,7 @@ RecordingDetailPaneState::~RecordingDetailPaneState()
 {
     statePollTimer_.reset();
     // Not awaited: nothing is left here to take the answer.
-    app_host::channel(QStringLiteral("corvanta.ai/audio_player")).invokeMethod("dispose");
+    audioPlayer().invokeMethod("dispose");
 }
 
 std::shared_ptr<WorkspaceBackend> RecordingDetailPaneState::backend()
@@ -169,7 +170,7 @@ QString RecordingDetailPaneState::durationText() const
 
 bool RecordingDetailPaneState::hasMindMap() const
 {
-    return !mindMapImageText().trimmed().isEmpty();
+    return !isBlankMindMapText(mindMapImageText());
 }
 
 QString RecordingDetailPaneState::mindMapImageText() const

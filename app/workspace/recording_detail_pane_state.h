@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/models/ai_result.h"
+#include "engine/method_channel.h"
 #include "core/models/cloud_recording.h"
 #include "core/models/share_link.h"
 #include "pdf_exporter.h"
@@ -180,6 +181,8 @@ signals:
 private:
     // One call to the host's player; false (logged) when it failed.
     static QCoro::Task<bool> callPlayer(std::string method, engine::Value arguments = {});
+    // The host's audio player.
+    static engine::MethodChannel audioPlayer();
     void useRecordingsPaneSelection();
     void applyPlayback(std::optional<std::chrono::milliseconds> position,
                        std::optional<std::chrono::milliseconds> duration, std::optional<bool> playing);
@@ -214,6 +217,8 @@ private:
     int activeSegmentIndex_ = -1;
     // Which load of each kind is the latest.
     quint64 audioLoadRun_ = 0;
+    // The last "state" poll failed (its failure is logged once, not four times a second).
+    bool stateReadFailing_ = false;
     quint64 aiLoadRun_ = 0;
 
     RowListModel *transcriptRows_;

@@ -5,6 +5,7 @@
 #include "core/app_host.h"
 #include "core/log_categories.h"
 #include "core/models/json_reading.h"
+#include "core/failure_log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +13,6 @@
 using std::chrono::milliseconds;
 
 namespace {
-
-const QString kAudioPlayerChannel = QStringLiteral("corvanta.ai/audio_player");
-
-engine::MethodChannel audioPlayer()
-{
-    return app_host::channel(kAudioPlayerChannel);
-}
 
 // A reply's integer read leniently: an integer as is, a real number truncated, text parsed,
 // anything else (or nothing) 0.
@@ -50,11 +44,14 @@ void RecordingDetailPaneState::pollPlayerState()
     // waiting behind.
     QPointer<RecordingDetailPaneState> pane(this);
     audioPlayer().invokeMethod("state", {}, [self = pane](const engine::MethodReply &reply) {
-        if (reply.kind != engine::MethodReply::Kind::Success) {
-            qCDebug(lcPlayer) << "player state not read:" << failureOf(reply);
+        if (!self)
             return;
-        }
-        if (!self || reply.result.isNull())
+        const bool read = reply.kind == engine::MethodReply::Kind::Success;
+        // The poll runs four times a second: only the first failure of a run is logged.
+        if (!read && !self->stateReadFailing_)
+            qCDebug(lcPlayer) << "player state not read:" << failureOf(reply);
+        self->stateReadFailing_ = !read;
+        if (!read || reply.result.isNull())
             return;
         const milliseconds position(lenientInt(reply.result.find("positionMs")));
         const milliseconds duration(lenientInt(reply.result.find("durationMs")));
@@ -64,6 +61,11 @@ void RecordingDetailPaneState::pollPlayerState()
         self->applyPlayback(position, duration > milliseconds::zero() ? std::optional(duration) : std::nullopt,
                             isPlaying);
     });
+}
+
+engine::MethodChannel RecordingDetailPaneState::audioPlayer()
+{
+    return app_host::channel(QStringLiteral("corvanta.ai/audio_player"));
 }
 
 QCoro::Task<> RecordingDetailPaneState::loadAudio()
@@ -88,8 +90,8 @@ QCoro::Task<> RecordingDetailPaneState::loadAudio()
     try {
         auto fetching = backend->fetchAudioUrl(recordingId);
         url = co_await std::move(fetching);
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayer) << "audio address not read:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcPlayer) << "audio address not read:" << describeFailure(std::current_exception());
         if (current())
             self->setAudioLoading(false);
         co_return;
@@ -137,8 +139,8 @@ QCoro::Task<> RecordingDetailPaneState::loadAiResult()
             co_return;
         self->setAiResult(std::move(result));
         self->setAiLoading(false);
-    } catch (const std::exception &error) {
-        qCDebug(lcCloud) << "AI result not loaded:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcCloud) << "AI result not loaded:" << describeFailure(std::current_exception());
         if (current())
             self->setAiLoading(false);
     }
@@ -150,8 +152,8 @@ QCoro::Task<bool> RecordingDetailPaneState::callPlayer(std::string method, engin
         auto calling = audioPlayer().call(method, arguments);
         co_await std::move(calling);
         co_return true;
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayer) << method.c_str() << "not done:" << error.what();
+    } catch (const std::exception &) {
+        qCDebug(lcPlayer) << method.c_str() << "not done:" << describeFailure(std::current_exception());
     }
     co_return false;
 }
