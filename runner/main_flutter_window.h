@@ -21,7 +21,6 @@ public:
 
     engine::ViewController *viewController() const { return viewController_; }
     KeychainBridge *keychainBridge() const { return keychainBridge_; }
-    CorvantaAudioPlayer *audioPlayer() const { return audioPlayer_; }
 
 private:
     void registerChannels();

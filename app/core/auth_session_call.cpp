@@ -48,7 +48,7 @@ QCoro::Task<QString> awaitAuthSessionAnswer(QCoro::Task<engine::Value> answer, s
     } catch (const TimeoutException &) {
         qCWarning(lcChannels) << "no browser sign-in answer within" << limit.count() << "ms";
         cancelAuthSession();
-        throw supabase::AuthException("로그인 응답이 늦어 취소했습니다. 다시 시도해주세요.");
+        throw supabase::AuthException(kSignInAbandoned);
     }
     const std::string *url = value.asString();
     if (!url || url->empty())

@@ -11,6 +11,9 @@
 
 // The host's browser sign-in session on "corvanta.ai/auth_session".
 
+// The text of a sign-in given up on: its answer came too late, or its caller stopped waiting.
+inline constexpr char kSignInAbandoned[] = "로그인 응답이 늦어 취소했습니다. 다시 시도해주세요.";
+
 // Asks the host to open the address in the browser ("startAuthSession" with the callback
 // scheme) and answers the callback URL it returns, waiting at most `limit`.
 QCoro::Task<QString> startAuthSession(QUrl address, QString callbackScheme, std::chrono::milliseconds limit);

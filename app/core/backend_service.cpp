@@ -191,10 +191,3 @@ QCoro::Task<std::optional<supabase::User>> BackendService::restoreStoredSessionO
     }
     co_return std::nullopt;
 }
-
-QCoro::Task<std::optional<supabase::Session>> BackendService::restoreFromRefreshToken(QString storedText)
-{
-    auto refreshing = refreshWithStoredToken(std::move(storedText));
-    const StoredTokenRefresh refresh = co_await std::move(refreshing);
-    co_return refresh.session;
-}

@@ -52,18 +52,10 @@ public:
     // or nothing. Callers that ask while a restore runs share it.
     static QCoro::Task<std::optional<supabase::User>> restoreSessionFromStorage();
 
-    // A new session from the "refresh_token" of the stored text, stored on success; nothing on
-    // any failure.
-    static QCoro::Task<std::optional<supabase::Session>> restoreFromRefreshToken(QString storedText);
-
     // ---- The session store, kept by SessionStore (session_store.h says what each does) ----
     static QCoro::Task<> persistSession(supabase::Session session) { return SessionStore::persist(std::move(session)); }
     static QCoro::Task<> clearStoredSession() { return SessionStore::clear(); }
     static QCoro::Task<std::optional<QString>> readStoredSession() { return SessionStore::read(); }
-    static QCoro::Task<QString> legacySessionFile() { return SessionStore::legacySessionFile(); }
-    static QCoro::Task<std::optional<QString>> keychainReadSession() { return SessionStore::keychainRead(); }
-    static QCoro::Task<bool> keychainWriteSession(QString text) { return SessionStore::keychainWrite(std::move(text)); }
-    static QCoro::Task<> keychainDeleteSession() { return SessionStore::keychainDelete(); }
 
     // ---- Sign-in and account operations (backend_sign_in.cpp, backend_account.cpp) ----
     // Failures the application raises itself are supabase::AuthException with a Korean
@@ -120,7 +112,6 @@ public:
 
     static PaymentReturnEvents &paymentReturns() { return CallbackRouter::paymentReturns(); }
     static void notifyPaymentReturn() { CallbackRouter::notifyPaymentReturn(); }
-    static bool isPaymentReturnUrl(const QString &url) { return CallbackRouter::isPaymentReturnUrl(url); }
     static QCoro::Task<> listenForAuthCallbacks(AuthErrorCallback onError, SignedInCallback onSignedIn)
     {
         return CallbackRouter::listen(std::move(onError), std::move(onSignedIn));
@@ -129,11 +120,6 @@ public:
     static QCoro::Task<> handleCallbackUrl(QString url, AuthErrorCallback onError, SignedInCallback onSignedIn)
     {
         return CallbackRouter::handleUrl(std::move(url), std::move(onError), std::move(onSignedIn));
-    }
-    static QCoro::Task<engine::Value> authCallbackHandler(engine::MethodCall call, AuthErrorCallback onError,
-                                                          SignedInCallback onSignedIn)
-    {
-        return CallbackRouter::handlePushedCall(std::move(call), std::move(onError), std::move(onSignedIn));
     }
 
 private:

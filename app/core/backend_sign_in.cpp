@@ -22,8 +22,6 @@ namespace {
 constexpr std::chrono::seconds kAuthSessionLimit{90};
 
 const char *const kSignInInProgress = "이미 로그인 진행 중입니다. 잠시 후 다시 시도해주세요.";
-// Nobody reads this one: the attempt's caller has gone or given up before it ended.
-const char *const kSignInAbandoned = "로그인 응답이 늦어 취소했습니다. 다시 시도해주세요.";
 const QString kPasswordResetNetworkError = QStringLiteral("네트워크 오류로 요청을 처리하지 못했습니다.");
 
 // Where the confirmation mail's link lands: a page of the product site.

@@ -344,7 +344,7 @@ private slots:
         const QByteArray savedHome = qgetenv("HOME");
         qputenv("HOME", scratch->path().toLocal8Bit());
         host->supportAnswer = FakeHost::Answer::Null;
-        const QString path = await(BackendService::legacySessionFile());
+        const QString path = await(SessionStore::legacySessionFile());
         qputenv("HOME", savedHome);
         QCOMPARE(path, scratch->path() + QStringLiteral("/.local/share/CORVANTA AI/supabase_session.json"));
         QVERIFY(QDir(scratch->path() + QStringLiteral("/.local/share/CORVANTA AI")).exists());
@@ -355,7 +355,7 @@ private slots:
     {
         host->supportAnswer = FakeHost::Answer::Error;
         using PlatformException = engine::PlatformException;
-        QVERIFY_THROWS_EXCEPTION(PlatformException, await(BackendService::legacySessionFile()));
+        QVERIFY_THROWS_EXCEPTION(PlatformException, await(SessionStore::legacySessionFile()));
         QVERIFY(!await(BackendService::readStoredSession()));
     }
 
@@ -386,16 +386,16 @@ private slots:
     void keychainCallsReadTheChannelsAnswers()
     {
         host->keychainWrite = FakeHost::Answer::Null;
-        QVERIFY(!await(BackendService::keychainWriteSession(QStringLiteral("x"))));
+        QVERIFY(!await(SessionStore::keychainWrite(QStringLiteral("x"))));
         host->keychainWrite = FakeHost::Answer::Error;
-        QVERIFY(!await(BackendService::keychainWriteSession(QStringLiteral("x"))));
+        QVERIFY(!await(SessionStore::keychainWrite(QStringLiteral("x"))));
         host->keychainWrite = FakeHost::Answer::Normal;
-        QVERIFY(await(BackendService::keychainWriteSession(QStringLiteral("세션"))));
-        QCOMPARE(await(BackendService::keychainReadSession()), std::optional<QString>(QStringLiteral("세션")));
+        QVERIFY(await(SessionStore::keychainWrite(QStringLiteral("세션"))));
+        QCOMPARE(await(SessionStore::keychainRead()), std::optional<QString>(QStringLiteral("세션")));
         host->keychainRead = FakeHost::Answer::Error;
-        QVERIFY(!await(BackendService::keychainReadSession()));
+        QVERIFY(!await(SessionStore::keychainRead()));
         host->keychainDelete = FakeHost::Answer::Error;
-        await(BackendService::keychainDeleteSession());
+        await(SessionStore::keychainDelete());
     }
 
     void withoutHostHandlersEveryStoreStepFailsQuietly()
@@ -415,3 +415,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSessionStore)
 #include "test_session_store.moc"
+#include "core/session_store.h"
