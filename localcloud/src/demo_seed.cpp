@@ -4,6 +4,7 @@
 #include "cloud.h"
 #include "object_files.h"
 #include "settings_store.h"
+#include "json.h"
 
 #include <cstdio>
 #include <ctime>
@@ -51,12 +52,6 @@ std::optional<std::string> readInside(const fs::path &dir, const Json &relative)
     return readObjectFile(file.string());
 }
 
-std::string text(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 void warn(const std::string &what)
 {
     std::fprintf(stderr, "demo data: %s; skipped\n", what.c_str());
@@ -74,7 +69,7 @@ void seedAccountState(Cloud &cloud, const std::string &userId)
 
 void seedRecording(Cloud &cloud, const std::string &userId, const fs::path &dir, const Json &recording)
 {
-    const std::string id = text(recording, "id");
+    const std::string id = textAt(recording, "id");
     const auto recordedAt = localTimeDaysAgo(recording.value("recordedDaysAgo", Json()), recording.value("recordedTime", Json()));
     const auto audio = readInside(dir, recording.value("audioPath", Json()));
     const Json duration = recording.value("durationMs", Json());
@@ -90,7 +85,7 @@ void seedRecording(Cloud &cloud, const std::string &userId, const fs::path &dir,
     cloud.db.execute("INSERT INTO cloud_recording_objects (id, user_id, object_type, file_name, size_bytes, duration_ms,"
                      " content_type, storage_file, status, recorded_at, created_at, uploaded_at)"
                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {id, userId, recording.value("objectType", std::string("audio")), text(recording, "fileName"),
+                     {id, userId, recording.value("objectType", std::string("audio")), textAt(recording, "fileName"),
                       static_cast<long long>(audio->size()), duration.get<std::int64_t>(),
                       recording.value("audioContentType", std::string("audio/wav")), audioFile,
                       recording.value("status", std::string("active")), isoFromMillis(*recordedAt), uploadedAt, uploadedAt});
@@ -117,7 +112,7 @@ void seedRecording(Cloud &cloud, const std::string &userId, const fs::path &dir,
 
 void seedNote(Cloud &cloud, const std::string &userId, const Json &note)
 {
-    const std::string id = text(note, "id");
+    const std::string id = textAt(note, "id");
     const auto createdAt = localTimeDaysAgo(note.value("createdDaysAgo", Json()), note.value("createdTime", Json()));
     if (id.empty() || !createdAt || !note.value("note", Json()).is_object()) {
         warn("AI note " + id + " is incomplete");
@@ -130,8 +125,8 @@ void seedNote(Cloud &cloud, const std::string &userId, const Json &note)
 
 void seedLink(Cloud &cloud, const std::string &userId, const Json &link)
 {
-    const std::string id = text(link, "id");
-    const std::string slug = text(link, "slug");
+    const std::string id = textAt(link, "id");
+    const std::string slug = textAt(link, "slug");
     const auto createdAt = localTimeDaysAgo(link.value("createdDaysAgo", Json()), link.value("createdTime", Json()));
     const Json hours = link.value("expiresAfterHours", Json());
     if (id.empty() || slug.empty() || !createdAt || !(hours.is_null() || hours.is_number_integer())) {
@@ -142,8 +137,8 @@ void seedLink(Cloud &cloud, const std::string &userId, const Json &link)
         hours.is_null() ? std::nullopt : std::optional(isoFromMillis(*createdAt + hours.get<std::int64_t>() * kHourMs));
     cloud.db.execute("INSERT INTO share_links (id, user_id, source_type, source_id, title, share_scope, slug, status,"
                      " expires_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {id, userId, text(link, "sourceType"), text(link, "sourceId"), text(link, "title"),
-                      text(link, "shareScope"), slug, link.value("status", std::string("active")), expiresAt,
+                     {id, userId, textAt(link, "sourceType"), textAt(link, "sourceId"), textAt(link, "title"),
+                      textAt(link, "shareScope"), slug, link.value("status", std::string("active")), expiresAt,
                       isoFromMillis(*createdAt)});
 }
 

@@ -1,6 +1,7 @@
 #include "note_writer.h"
 
 #include "text_parts.h"
+#include "json.h"
 
 #include <algorithm>
 #include <map>
@@ -72,12 +73,6 @@ const Period &periodNamed(const std::string &name)
     return all[3];
 }
 
-std::string textOf(const Json &object, const char *key)
-{
-    const auto it = object.is_object() ? object.find(key) : object.end();
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::vector<Json> objects(const Json &list)
 {
     std::vector<Json> out;
@@ -109,7 +104,7 @@ std::vector<std::string> transcriptSentences(const NoteSource &source)
 {
     std::vector<std::string> out;
     for (const auto &segment : objects(source.transcriptSegments))
-        for (auto &sentence : sentences(textOf(segment, "text")))
+        for (auto &sentence : sentences(textAt(segment, "text")))
             out.push_back(std::move(sentence));
     return out;
 }
@@ -118,9 +113,9 @@ std::string allText(const NoteSource &source)
 {
     std::string text;
     for (const auto &segment : objects(source.transcriptSegments))
-        text += textOf(segment, "text") + "\n";
+        text += textAt(segment, "text") + "\n";
     for (const auto &block : objects(source.summaryBlocks))
-        text += textOf(block, "text") + "\n";
+        text += textAt(block, "text") + "\n";
     return text;
 }
 
@@ -128,7 +123,7 @@ std::string allText(const NoteSource &source)
 std::string leadSentence(const NoteSource &source)
 {
     for (const auto &block : objects(source.summaryBlocks))
-        for (const auto &sentence : sentences(textOf(block, "text")))
+        for (const auto &sentence : sentences(textAt(block, "text")))
             if (isStatement(sentence))
                 return sentence;
     for (const auto &sentence : transcriptSentences(source))
@@ -143,8 +138,8 @@ std::vector<std::string> pointsOf(const NoteSource &source, const Mode &mode)
 {
     std::vector<std::string> points;
     for (const auto &block : objects(source.summaryBlocks)) {
-        const bool wholeBlock = containsAny(textOf(block, "title"), mode.blockCues);
-        for (const auto &sentence : sentences(textOf(block, "text")))
+        const bool wholeBlock = containsAny(textAt(block, "title"), mode.blockCues);
+        for (const auto &sentence : sentences(textAt(block, "text")))
             if (isStatement(sentence) && (wholeBlock || containsAny(sentence, mode.sentenceCues)))
                 points.push_back(sentence);
     }

@@ -13,6 +13,7 @@
 #include "recording_actions.h"
 #include "signed_urls.h"
 #include "text_parts.h"
+#include "json.h"
 
 #include <regex>
 
@@ -26,12 +27,6 @@ using http::htmlEscape;
 bool includesTranscript(const std::string &scope)
 {
     return scope == "transcript_summary" || scope == "full";
-}
-
-std::string textValue(const Json &object, const char *key)
-{
-    const auto it = object.is_object() ? object.find(key) : object.end();
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // One paragraph per non-empty line.
@@ -70,7 +65,7 @@ std::string summaryHtml(const Json &ai)
 {
     std::string html = "<h2>요약</h2>";
     for (const auto &block : ai["summaryBlocks"])
-        html += "<h3>" + htmlEscape(textValue(block, "title")) + "</h3>" + paragraphs(textValue(block, "text"));
+        html += "<h3>" + htmlEscape(textAt(block, "title")) + "</h3>" + paragraphs(textAt(block, "text"));
     return html;
 }
 
@@ -78,9 +73,9 @@ std::string transcriptHtml(const Json &ai)
 {
     std::string html;
     for (const auto &segment : ai["transcriptSegments"])
-        html += "<p class=\"line\"><b>" + htmlEscape(textValue(segment, "speaker")) + "</b> <span>"
+        html += "<p class=\"line\"><b>" + htmlEscape(textAt(segment, "speaker")) + "</b> <span>"
             + clockText(segment.is_object() ? segment.value("startMs", Json()) : Json()) + "</span> "
-            + htmlEscape(textValue(segment, "text")) + "</p>";
+            + htmlEscape(textAt(segment, "text")) + "</p>";
     return html;
 }
 
@@ -134,11 +129,11 @@ std::string sourceTranscriptsHtml(Cloud &cloud, const std::string &userId, const
 
 std::string mindMapHtml(const Json &mindmap)
 {
-    std::string html = "<h2>마인드맵</h2><p><b>" + htmlEscape(textValue(mindmap, "center")) + "</b></p><ul>";
+    std::string html = "<h2>마인드맵</h2><p><b>" + htmlEscape(textAt(mindmap, "center")) + "</b></p><ul>";
     for (const auto &branch : mindmap.value("branches", Json::array())) {
         if (!branch.is_object())
             continue;
-        html += "<li>" + htmlEscape(textValue(branch, "title")) + "<ul>";
+        html += "<li>" + htmlEscape(textAt(branch, "title")) + "<ul>";
         for (const auto &item : branch.value("items", Json::array()))
             if (item.is_string())
                 html += "<li>" + htmlEscape(item.get<std::string>()) + "</li>";
@@ -155,7 +150,7 @@ std::string noteBody(Cloud &cloud, const Database::Row &link)
     if (!note.is_object())
         return "<p>공유된 AI 노트를 찾을 수 없습니다.</p>";
     const std::string scope = link.text("share_scope");
-    std::string html = "<h2>종합 요약</h2>" + paragraphs(textValue(note, "summary"));
+    std::string html = "<h2>종합 요약</h2>" + paragraphs(textAt(note, "summary"));
     const Json themes = note.value("themes", Json::array());
     if (themes.is_array() && !themes.empty()) {
         html += "<h2>반복해서 나온 주제</h2><ul>";
@@ -164,7 +159,7 @@ std::string noteBody(Cloud &cloud, const Database::Row &link)
                 html += "<li>" + htmlEscape(theme.get<std::string>()) + "</li>";
         html += "</ul>";
     }
-    if (const std::string decisions = textValue(note, "decisions"); !textparts::trim(decisions).empty())
+    if (const std::string decisions = textAt(note, "decisions"); !textparts::trim(decisions).empty())
         html += "<h2>결정사항</h2>" + paragraphs(decisions);
     if (includesTranscript(scope))
         html += sourceTranscriptsHtml(cloud, link.text("user_id"), row->text("source_ids"));
