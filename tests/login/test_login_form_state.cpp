@@ -399,6 +399,7 @@ private slots:
         cleanupStateOnly();
         onError(QStringLiteral("알 수 없는 콜백 URL입니다."));
         onSignedIn(FakeLoginBackend::user("late@corvanta.test"));
+        QVERIFY(homes.isEmpty());
     }
 
     void signInFinishingAfterTheFormIsGoneDoesNothing_data()
