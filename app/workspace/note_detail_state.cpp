@@ -3,14 +3,13 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "core/log_categories.h"
 #include "dialog_request.h"
 #include "note_digest.h"
 #include "note_pdf_export.h"
 #include "note_texts.h"
 #include "pdf_exporter.h"
 #include "recording_texts.h"
-#include "core/failure_log.h"
+#include "pdf_export_report.h"
 
 std::optional<ShareTarget> noteShareTarget(const NoteItem &note)
 {
@@ -110,24 +109,11 @@ QCoro::Task<> NoteDetailState::exportPdf()
         co_return;
     const NoteItem note = *note_;
     QPointer<NoteDetailState> self(this);
-    bool failed = false;
-    try {
-        const PdfExporter exporter;
-        auto saving = exporter.savePdf(notePdfTitle(note), notePdfFileName(note), notePdfSections(note));
-        const std::optional<QString> path = co_await std::move(saving);
-        if (!self || !path)
-            co_return;
-        auto showing = DialogRequest::ask(self, QStringLiteral("PDF를 저장했습니다."), *path,
-                                          [self](DialogRequest *request) { emit self->pdfSaved(request); });
-        co_await std::move(showing);
-    } catch (const std::exception &) {
-        qCWarning(lcPdf) << "AI note PDF export failed:" << describeFailure(std::current_exception());
-        failed = true;
-    }
-    if (!failed || !self)
-        co_return;
-    auto showing = DialogRequest::ask(self, QStringLiteral("PDF를 저장하지 못했습니다."),
-                                      QStringLiteral("잠시 후 다시 시도해 주세요."),
-                                      [self](DialogRequest *request) { emit self->pdfFailed(request); });
-    co_await std::move(showing);
+    auto reporting = savePdfAndReport(QPointer<QObject>(this), PdfExporter(), notePdfTitle(note), notePdfFileName(note),
+                                      notePdfSections(note), [self](bool saved, QString title, QString message) {
+                                          return askDialog(self.data(),
+                                                           saved ? &NoteDetailState::pdfSaved : &NoteDetailState::pdfFailed,
+                                                           std::move(title), std::move(message));
+                                      });
+    co_await std::move(reporting);
 }

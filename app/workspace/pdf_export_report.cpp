@@ -14,7 +14,7 @@ QCoro::Task<> savePdfAndReport(QPointer<QObject> owner, PdfExporter exporter, QS
         const std::optional<QString> path = co_await std::move(saving);
         if (!owner || !path)
             co_return;
-        auto showing = showDialog(QStringLiteral("PDF를 저장했습니다."), *path);
+        auto showing = showDialog(true, QStringLiteral("PDF를 저장했습니다."), *path);
         co_await std::move(showing);
     } catch (const std::exception &) {
         qCWarning(lcPdf) << "PDF export failed:" << describeFailure(std::current_exception());
@@ -22,6 +22,6 @@ QCoro::Task<> savePdfAndReport(QPointer<QObject> owner, PdfExporter exporter, QS
     }
     if (!failed || !owner)
         co_return;
-    auto showing = showDialog(QStringLiteral("PDF를 저장하지 못했습니다."), QStringLiteral("잠시 후 다시 시도해 주세요."));
+    auto showing = showDialog(false, QStringLiteral("PDF를 저장하지 못했습니다."), QStringLiteral("잠시 후 다시 시도해 주세요."));
     co_await std::move(showing);
 }

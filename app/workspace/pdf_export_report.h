@@ -16,9 +16,9 @@
 // the host writes the document; its path comes back in the saved dialog, any failure in the
 // failure dialog. The view shows each dialog in its PdfResultDialog.
 
-// Shows one outcome dialog (title, message) and completes once the user has closed it (as
-// DialogRequest::ask does).
-using ShowPdfResult = std::function<QCoro::Task<QVariant>(QString title, QString message)>;
+// Shows one outcome dialog (whether the file was saved, title, message) and completes once the
+// user has closed it (as DialogRequest::ask does).
+using ShowPdfResult = std::function<QCoro::Task<QVariant>(bool saved, QString title, QString message)>;
 
 // Sends the document and awaits the host's answer with no time limit, then shows the saved
 // dialog with the path and waits for it to close; a refusal or failed call shows the failure

@@ -42,7 +42,7 @@ QCoro::Task<> RecordingDetailPaneState::exportPdf()
 
     const QString title = recordingDisplayTitle(recording);
     auto reporting = savePdfAndReport(QPointer<QObject>(this), pdfExporter_, title, title + QStringLiteral(".pdf"),
-                                      recordingPdfSections(recording, result), [self](QString title, QString message) {
+                                      recordingPdfSections(recording, result), [self](bool, QString title, QString message) {
                                           return askDialog(self.data(), &RecordingDetailPaneState::pdfResultDialogRequested,
                                                            std::move(title), std::move(message));
                                       });
