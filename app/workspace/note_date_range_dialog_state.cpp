@@ -5,22 +5,13 @@
 
 #include "dialog_request.h"
 #include "recordings_pane_state.h"
+#include "recording_texts.h"
 
 namespace {
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
 
 QString monthDayText(QDate date)
 {
     return twoDigits(date.month()) + u'.' + twoDigits(date.day());
-}
-
-QDate firstOfMonth(QDate date)
-{
-    return QDate(date.year(), date.month(), 1);
 }
 
 } // namespace
@@ -41,7 +32,7 @@ NoteDateRangeDialogState::NoteDateRangeDialogState(QHash<QDate, int> recordingsP
 
 QString NoteDateRangeDialogState::monthTitle() const
 {
-    return QStringLiteral("%1년 %2월").arg(visibleMonth_.year()).arg(visibleMonth_.month());
+    return ::monthTitle(visibleMonth_);
 }
 
 int NoteDateRangeDialogState::recordingsInRange() const

@@ -4,11 +4,6 @@
 
 namespace {
 
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 QString monthDay(const QDateTime &dateTime)
 {
     return QStringLiteral("%1월 %2일").arg(dateTime.date().month()).arg(dateTime.date().day());

@@ -25,12 +25,22 @@ QString numberText(double value)
     return text;
 }
 
+} // namespace
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
+QDate firstOfMonth(QDate date)
+{
+    return QDate(date.year(), date.month(), 1);
+}
+
+QString monthTitle(QDate month)
+{
+    return QStringLiteral("%1년 %2월").arg(month.year()).arg(month.month());
+}
 
 QString recordingDisplayTitle(const QString &fileName)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -9,6 +10,13 @@
 
 // The file name without one ".mp3", ".m4a" or ".wav" (any letter case); a recorder's
 // "YYYYMMDDHHmmss[_editN]" name as "YYYY.MM.DD HH:mm"; "녹음 파일" when nothing is left.
+// A number of at most two digits with a leading zero ("07").
+QString twoDigits(int value);
+// The first day of the date's month.
+QDate firstOfMonth(QDate date);
+// A calendar's month heading: "2026년 3월".
+QString monthTitle(QDate month);
+
 QString recordingDisplayTitle(const QString &fileName);
 inline QString recordingDisplayTitle(const CloudRecording &recording)
 {

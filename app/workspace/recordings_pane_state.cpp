@@ -15,16 +15,6 @@ QDate dayOf(const CloudRecording &recording)
     return recording.recordedAt.toLocalTime().date();
 }
 
-QDate monthOf(QDate day)
-{
-    return QDate(day.year(), day.month(), 1);
-}
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 RecordingsPaneState::RecordingsPaneState(QObject *parent)
@@ -59,7 +49,7 @@ QDateTime RecordingsPaneState::now() const
 void RecordingsPaneState::selectFirstOf(const QList<CloudRecording> &recordings)
 {
     const QDate day = recordings.isEmpty() ? now().toLocalTime().date() : dayOf(recordings.first());
-    visibleMonth_ = monthOf(day);
+    visibleMonth_ = firstOfMonth(day);
     selectedDay_ = day;
     selectedRecordingId_ = recordings.isEmpty() ? std::nullopt : std::optional(recordings.first().id);
 }
@@ -116,7 +106,7 @@ QList<CloudRecording> RecordingsPaneState::dayRecordings() const
 
 QString RecordingsPaneState::monthTitle() const
 {
-    return QStringLiteral("%1년 %2월").arg(visibleMonth_.year()).arg(visibleMonth_.month());
+    return ::monthTitle(visibleMonth_);
 }
 
 QString RecordingsPaneState::dayHeading() const
@@ -152,7 +142,7 @@ void RecordingsPaneState::selectRecording(const QString &recordingId)
             continue;
         selectedRecordingId_ = recording.id;
         selectedDay_ = dayOf(recording);
-        visibleMonth_ = monthOf(selectedDay_);
+        visibleMonth_ = firstOfMonth(selectedDay_);
         rebuild();
         return;
     }
@@ -163,7 +153,7 @@ void RecordingsPaneState::selectDay(QDate day)
     if (!day.isValid())
         return;
     selectedDay_ = day;
-    visibleMonth_ = monthOf(day);
+    visibleMonth_ = firstOfMonth(day);
     // A day without recordings keeps the recording shown.
     const QList<CloudRecording> onDay = dayRecordings();
     if (!onDay.isEmpty())
@@ -192,7 +182,7 @@ void RecordingsPaneState::deleteRecording(const QString &recordingId)
 
 QList<QDate> RecordingsPaneState::monthGridDays(QDate visibleMonth)
 {
-    const QDate first = monthOf(visibleMonth);
+    const QDate first = firstOfMonth(visibleMonth);
     // Calendar days rather than 24-hour steps, so a daylight-saving change never repeats or
     // skips a day.
     const QDate start = first.addDays(-(first.dayOfWeek() % 7));
