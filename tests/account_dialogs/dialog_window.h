@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,6 +13,7 @@
 
 #include "core/desktop_app.h"
 #include "dialog_outcome.h"
+#include "screenshots.h"
 
 // A window with a plain root item made by the application's QML engine, over which the
 // account dialogs are shown, with what the view tests need to find, click and photograph.
@@ -102,10 +102,7 @@ public:
     bool saveScreenshot(const QString &name) const
     {
         QTest::qWait(100);
-        const QString folder = qEnvironmentVariable("CORVANTA_BUILD_DIR", QDir::currentPath()) + "/screenshots";
-        QDir().mkpath(folder);
-        const QImage image = window->grabWindow();
-        return !image.isNull() && image.save(folder + '/' + name);
+        return ::saveScreenshot(window->grabWindow(), name);
     }
 
     std::unique_ptr<QQmlEngine> engine;

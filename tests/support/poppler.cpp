@@ -1,6 +1,6 @@
 #include "poppler.h"
+#include "screenshots.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -109,11 +109,8 @@ QImage renderPage(const QString &pdf, int page, int dpi, const QString &screensh
                                      QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                      QString::number(page), QStringLiteral("-singlefile"), pdf, base});
     QImage image(base + QStringLiteral(".png"));
-    if (!screenshotName.isEmpty() && !image.isNull()) {
-        QDir folder(qEnvironmentVariable("CORVANTA_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/screenshots"));
-        folder.mkpath(QStringLiteral("."));
-        image.save(folder.filePath(screenshotName));
-    }
+    if (!screenshotName.isEmpty())
+        saveScreenshot(image, screenshotName);
     return image;
 }
 

@@ -1,7 +1,6 @@
 // The sidebar and the recordings pane as drawn over a shell fed by a scripted backend: the
 // account block's states, the profile card, the entries' actions and the pane's empty and
 // loading looks. Screenshots land in <build>/screenshots.
-#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,6 +16,7 @@
 #include "workspace/home_screen_state.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
+#include "screenshots.h"
 
 using namespace std::chrono_literals;
 using fake_workspace::FakeBackend;
@@ -97,10 +97,8 @@ class TestWorkspaceViews : public QObject {
 
     void saveScreenshot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("CORVANTA_BUILD_DIR", QDir::currentPath()) + "/screenshots";
-        QDir().mkpath(folder);
         QTest::qWait(50);
-        QVERIFY(window->grabWindow().save(folder + '/' + name));
+        QVERIFY(::saveScreenshot(window->grabWindow(), name));
     }
 
 private slots:
