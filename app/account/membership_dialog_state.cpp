@@ -203,7 +203,7 @@ QCoro::Task<> MembershipDialogState::checkout()
     QPointer<MembershipDialogState> self(this);
     auto backend = backend_;
     const bool switching = upgrade();
-    const QString plan = switching || !monthlySelected_ ? QStringLiteral("annual") : QStringLiteral("monthly");
+    const QString plan = annualOrder() ? QStringLiteral("annual") : QStringLiteral("monthly");
     if (switching) {
         auto changing = changePlanToAnnual(plan);
         co_await std::move(changing);

@@ -79,7 +79,12 @@ QString currentMembershipPlanText(const AiUsageStatus &usage, const MembershipBi
     const QString label = membershipPlanLabel(usage);
     if (label != QStringLiteral("체험"))
         return label;
-    return billing.plan == QStringLiteral("annual") ? QStringLiteral("연간") : QStringLiteral("월간");
+    return planWord(billing.plan);
+}
+
+QString planWord(const QString &plan)
+{
+    return plan == QStringLiteral("annual") ? QStringLiteral("연간") : QStringLiteral("월간");
 }
 
 QString lastUsableDayLine(const AiUsageStatus &usage, const MembershipBillingStatus &billing, const QString &missing)

@@ -39,6 +39,9 @@ qint64 remainingMonthlyCreditKrw(const MembershipBillingStatus &billing, const Q
 // The annual price less the credit, 0 at the least.
 qint64 annualUpgradeChargeKrw(qint64 creditKrw);
 
+// "연간" for the "annual" billing plan, "월간" for any other.
+QString planWord(const QString &plan);
+
 // The plan word of the current membership: the usage record's label, where "체험" (active
 // through the billing status alone) becomes "연간" for an annual billing plan, else "월간".
 QString currentMembershipPlanText(const AiUsageStatus &usage, const MembershipBillingStatus &billing);

@@ -9,12 +9,10 @@ namespace {
 
 // "연간" or "월간" by the billing plan, else the usage record's plan word ("유료" for a paid
 // plan of another kind, so that the title reads "유료 맴버쉽").
-QString planWord(const AiUsageStatus &usage, const MembershipBillingStatus &billing)
+QString cardPlanWord(const AiUsageStatus &usage, const MembershipBillingStatus &billing)
 {
-    if (billing.plan == QStringLiteral("annual"))
-        return QStringLiteral("연간");
-    if (billing.plan == QStringLiteral("monthly"))
-        return QStringLiteral("월간");
+    if (billing.plan == QStringLiteral("annual") || billing.plan == QStringLiteral("monthly"))
+        return planWord(billing.plan);
     return membershipPlanLabel(usage);
 }
 
@@ -30,7 +28,7 @@ MembershipStatusCardTexts membershipStatusCardTexts(const std::optional<AiUsageS
     texts.badge = texts.member ? QStringLiteral("유료") : QStringLiteral("체험");
     texts.actionLabel = billing.actionLabel;
     if (texts.member) {
-        texts.title = planWord(usage, billing) + QStringLiteral(" 맴버쉽");
+        texts.title = cardPlanWord(usage, billing) + QStringLiteral(" 맴버쉽");
         texts.description = QStringLiteral("모바일과 데스크톱에서 AI 작업과 AI 노트를 시간 제한 없이 이용 중입니다. ") +
                             lastUsableDayLine(usage, billing, QStringLiteral("기간 정보 확인이 필요합니다."));
     } else if (usage.freeBenefitActive) {

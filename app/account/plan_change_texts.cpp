@@ -15,11 +15,6 @@ qint64 saturatingDifference(qint64 a, qint64 b)
     return difference;
 }
 
-QString planWord(const QString &plan)
-{
-    return plan == QStringLiteral("annual") ? QStringLiteral("연간") : QStringLiteral("월간");
-}
-
 QString paymentMethodText(const PlanChangePreview &preview)
 {
     if (!preview.cardLast4 || preview.cardLast4->isEmpty())

@@ -5,7 +5,6 @@ import Corvanta.App
 // The dark square that opens the enlarged view.
 AbstractButton {
     id: button
-    signal tap()
 
     implicitWidth: 34
     implicitHeight: 32
@@ -26,5 +25,4 @@ AbstractButton {
         size: 24
         color: Theme.textOnInk
     }
-    onClicked: tap()
 }
