@@ -1,5 +1,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -9,17 +10,21 @@
 #include <cmath>
 #include <memory>
 
+#include "screenshots.h"
 #include "view_stage.h"
 #include "workspace/dialog_request.h"
 #include "workspace/note_date_range_dialog_state.h"
 
-// Sizes as they reach the screen: text of a half-pixel design size drawn at that size (fonts
-// themselves only come in whole pixels).
+// Sizes and shapes as they reach the screen: text of a half-pixel design size drawn at that
+// size (fonts themselves only come in whole pixels), and pills drawn whole inside the scaled
+// canvas by the software renderer that the offscreen test platform uses, as remote displays do.
 class TestDrawnSizes : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
+    // The canvas's scale in a 1560 x 980 window, as the end-to-end screenshots are drawn.
+    static constexpr qreal canvasScale = 1560.0 / 1450.0;
 
     std::unique_ptr<QQuickItem> create(const QByteArray &body, const QVariantMap &properties = {})
     {
@@ -115,6 +120,53 @@ private slots:
             const qreal above = QFontMetricsF(font).horizontalAdvance(text);
             QVERIFY2(below < width && width < above, qPrintable(QStringLiteral("%1 < %2 < %3").arg(below).arg(width).arg(above)));
         }
+    }
+
+    // Rows of pills of many widths in the scaled canvas: along the middle of each, where both
+    // ends and the body are at full height, every pixel is the pill's.
+    void pillsHaveNoSeamsInTheScaledCanvas_data()
+    {
+        QTest::addColumn<QByteArray>("pill");
+        QTest::addColumn<QString>("fill");
+        QTest::newRow("chosen period or mode chip") << QByteArray("ChoiceChipButton { selected: true }") << "#171A20";
+        QTest::newRow("chosen share option") << QByteArray("ShareOptionChip { selected: true }") << "#171A20";
+        QTest::newRow("share status chip") << QByteArray("ShareStatusChip {}") << "#EFF7F1";
+        QTest::newRow("recording status badge") << QByteArray("DetailBadge {}") << "#EAF4EE";
+    }
+
+    void pillsHaveNoSeamsInTheScaledCanvas()
+    {
+        QFETCH(QByteArray, pill);
+        QFETCH(QString, fill);
+        pill.insert(pill.indexOf('{') + 1, " width: 40 + index * 1.37;");
+        auto canvas = create("Rectangle { color: \"#FFFFFF\"; width: 1450; height: 890; transformOrigin: Item.TopLeft\n"
+                             "  Flow { objectName: \"pills\"; x: 10; y: 10; width: 1400; spacing: 7\n"
+                             "    Repeater { model: 60; " + pill + " } } }");
+        QVERIFY(canvas);
+        canvas->setScale(canvasScale);
+        canvas->setParentItem(window->contentItem());
+        QTest::qWait(50);
+        const QImage frame = window->grabWindow();
+        QVERIFY(saveScreenshot(frame, QStringLiteral("pills-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
+
+        const QColor expected(fill);
+        const auto pills = canvas->findChild<QQuickItem *>(QStringLiteral("pills"))->childItems();
+        int seams = 0;
+        for (QQuickItem *p : pills) {
+            if (p->width() <= 0)
+                continue;
+            const QRectF onScreen = p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+            const int middle = int(onScreen.center().y());
+            for (int y = middle - 3; y <= middle + 3; ++y) {
+                for (int x = int(onScreen.left()) + 3; x < int(onScreen.right()) - 3; ++x) {
+                    const QColor drawn = frame.pixelColor(x, y);
+                    if (std::abs(drawn.red() - expected.red()) + std::abs(drawn.green() - expected.green())
+                            + std::abs(drawn.blue() - expected.blue()) > 24)
+                        ++seams;
+                }
+            }
+        }
+        QCOMPARE(seams, 0);
     }
 };
 
