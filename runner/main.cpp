@@ -8,6 +8,7 @@
 #include "desktop_application_service.h"
 #include "frame_probe.h"
 #include "main_flutter_window.h"
+#include "qt_translations.h"
 #include "scene_graph_choice.h"
 
 int main(int argc, char *argv[])
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
     QApplication::setDesktopFileName(applicationId());
+    installQtKoreanTranslations(application);
     SingleInstance instance;
     if (!instance.listen())
         std::fprintf(stderr, "corvanta-ai: later launches cannot hand their links to this one.\n");

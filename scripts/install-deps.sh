@@ -11,6 +11,8 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qtquick-dialogs
+  # Qt's own dialogs in Korean (qt_ko.qm and the module catalogues it names)
+  qt6-translations-l10n
   libgl-dev libglx-dev libegl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev
   # coroutines, JSON, keychain
   qcoro-qt6-dev nlohmann-json3-dev libsecret-1-dev

@@ -14,6 +14,7 @@ TextField {
     horizontalAlignment: TextInput.AlignHCenter
     verticalAlignment: TextInput.AlignVCenter
     inputMethodHints: Qt.ImhDigitsOnly
+    validator: OneLineValidator {}
     font.family: Theme.fontFamily
     font.pixelSize: 20
     font.weight: Theme.weightBlack

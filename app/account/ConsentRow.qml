@@ -59,28 +59,26 @@ Item {
             }
         }
 
-        Text {
+        DesignSizeText {
             id: prefix
             anchors.left: box.right
             anchors.leftMargin: 9
             anchors.verticalCenter: parent.verticalCenter
             text: row.required ? "[필수] " : "[선택] "
             color: row.required ? Theme.ink : Theme.mutedText
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            font.weight: Theme.weightBlack
+            size: 12.5
+            weight: Theme.weightBlack
         }
 
-        Text {
+        DesignSizeText {
             id: label
             anchors.left: prefix.right
             anchors.right: view.visible ? view.left : parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: row.label
             color: "#3A4150"
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            font.weight: Theme.weightBold
+            size: 12.5
+            weight: Theme.weightBold
             wrapMode: Text.Wrap
         }
 

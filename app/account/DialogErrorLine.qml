@@ -18,7 +18,7 @@ Item {
         color: Theme.error
     }
 
-    Text {
+    DesignSizeText {
         id: message
         objectName: "dialogErrorText"
         x: icon.implicitWidth + 6
@@ -26,11 +26,9 @@ Item {
         width: parent.width - x
         text: line.text
         color: Theme.error
-        font.family: Theme.fontFamily
-        font.pixelSize: 13
-        font.weight: Theme.weightBold
-        lineHeightMode: Text.FixedHeight
-        lineHeight: Math.round(12.5 * 1.4)
+        size: 12.5
+        weight: Theme.weightBold
+        lineHeight: size * 1.4
         wrapMode: Text.Wrap
     }
 }

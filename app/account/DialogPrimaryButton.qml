@@ -8,6 +8,8 @@ PrimaryButton {
     id: button
     property bool busy: false
     property color disabledFill: "#C9CDD4"
+    // The label's design size, half pixels included.
+    property real labelSize: font.pixelSize
 
     implicitHeight: 50
     height: implicitHeight
@@ -21,11 +23,12 @@ PrimaryButton {
     }
 
     contentItem: Item {
-        Text {
+        DesignSizeText {
             anchors.fill: parent
             visible: !button.busy
             text: button.text
-            font: button.font
+            size: button.labelSize
+            weight: button.font.weight
             color: "#FFFFFF"
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

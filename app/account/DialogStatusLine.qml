@@ -10,7 +10,7 @@ Item {
 
     implicitHeight: text.length > 0 ? 6 + label.implicitHeight : 6
 
-    Text {
+    DesignSizeText {
         id: label
         x: 2
         y: 6
@@ -18,9 +18,8 @@ Item {
         visible: line.text.length > 0
         text: line.text
         color: line.tone === "success" ? Theme.success : line.tone === "error" ? Theme.error : Theme.mutedText
-        font.family: Theme.fontFamily
-        font.pixelSize: 12
-        font.weight: Theme.weightBold
+        size: 11.5
+        weight: Theme.weightBold
         wrapMode: Text.Wrap
     }
 }

@@ -2,12 +2,11 @@ import QtQuick
 import Corvanta.App
 
 // A small green pill in the header of the terms view.
-Rectangle {
+PillShape {
     property alias text: label.text
 
     implicitWidth: label.implicitWidth + 26
     implicitHeight: label.implicitHeight + 16
-    radius: height / 2
     color: "#E8F5EE"
 
     Text {

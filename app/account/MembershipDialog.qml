@@ -181,11 +181,10 @@ ModalCard {
                     font.weight: Theme.weightBlack
                     onClicked: dialog.s.pay()
 
-                    background: Rectangle {
-                        radius: height / 2
+                    background: PillShape {
                         color: payButton.enabled ? Theme.membershipSurface : Theme.membershipBorder
-                        border.width: 1
-                        border.color: dialog.s.consentsAccepted ? Theme.membershipAccent : "transparent"
+                        borderWidth: 1
+                        borderColor: dialog.s.consentsAccepted ? Theme.membershipAccent : "transparent"
                         StateLayer { control: payButton; tint: Theme.surface }
                     }
                     contentItem: Text {

@@ -2,12 +2,11 @@ import QtQuick
 import Corvanta.App
 
 // "유료" in green for a member, else "체험" in purple.
-Rectangle {
+PillShape {
     property bool paid: false
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: label.implicitHeight + 18
-    radius: height / 2
     color: paid ? Theme.paidChipFill : "#F0E9FF"
 
     Text {

@@ -15,6 +15,8 @@ TextField {
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
+    // A pasted name keeps to one line; its tabs become spaces.
+    validator: OneLineValidator { tabsAsSpaces: true }
     font.family: Theme.fontFamily
     font.pixelSize: 16
     color: Theme.fieldText

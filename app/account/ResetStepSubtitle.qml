@@ -2,5 +2,5 @@ import QtQuick
 
 // The two-line explanation of a password reset step.
 DialogSubtitle {
-    font.pixelSize: 14
+    size: 13.5
 }

@@ -2,13 +2,12 @@ import QtQuick
 import Corvanta.App
 
 // A small pill with a label: green when highlighted, else grey.
-Rectangle {
+PillShape {
     property string label
     property bool highlighted: false
 
     implicitWidth: text.implicitWidth + 22
     implicitHeight: text.implicitHeight + 14
-    radius: height / 2
     color: highlighted ? Theme.paidChipFill : "#EEF1F4"
 
     Text {

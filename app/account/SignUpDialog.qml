@@ -210,18 +210,16 @@ AccountDialogFrame {
             radius: 12
             color: Theme.noteBox
 
-            Text {
+            DesignSizeText {
                 id: note
                 x: 13
                 y: 13
                 width: parent.width - 26
                 text: "메일이 안 보이면 스팸함을 확인하거나 아래에서 다시 받아주세요. 인증을 완료하면 환영 메일이 발송되고 로그인할 수 있어요."
                 color: Theme.secondaryText
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                font.weight: Theme.weightBold
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Math.round(12.5 * 1.55)
+                size: 12.5
+                weight: Theme.weightBold
+                lineHeight: size * 1.55
                 wrapMode: Text.Wrap
             }
         }

@@ -136,11 +136,14 @@ QCoro::Task<> SettingsTabState::runAccountDeletion()
         auto signingOut = backend->signOut();
         co_await std::move(signingOut);
     } catch (const std::exception &) {
-        // As the sidebar's sign-out: the workspace stays open.
         qCWarning(lcSession) << "sign-out after the deletion request failed:" << describeFailure(std::current_exception());
-        if (self)
+        // Sign-out ends the local session before it tells the cloud, whose copy then expires
+        // on its own: without a local session the workspace can load nothing, so the sign-in
+        // page follows all the same. Only a sign-out that ended nothing leaves it open.
+        if (self && backend->currentUser()) {
             self->setDeleting(false);
-        co_return;
+            co_return;
+        }
     }
     if (self)
         emit self->closeRequested();

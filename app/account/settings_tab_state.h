@@ -61,7 +61,8 @@ public:
     Q_INVOKABLE void requestAccountDeletion() { runAccountDeletion(); }
 
     // Confirm, ask the cloud, report; on success sign out and close the workspace
-    // (closeRequested). Completes when all of that is over.
+    // (closeRequested), also when the sign-out ended the local session but could not reach
+    // the cloud. Completes when all of that is over.
     QCoro::Task<> runAccountDeletion();
     // A modal notice with one "확인"; completes once closed.
     QCoro::Task<> showInfoDialog(QString message, QString title);

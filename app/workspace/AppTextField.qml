@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvanta.App
 
-// The single-line input field. `submitted` is Return pressed in the field.
+// The single-line input field: a pasted line break is dropped. `submitted` is Return pressed
+// in the field.
 TextField {
     id: field
     property string hint
@@ -33,6 +34,7 @@ TextField {
     placeholderText: hint
     placeholderTextColor: Theme.mutedText
 
+    validator: OneLineValidator {}
     echoMode: obscureText ? TextInput.Password : TextInput.Normal
     passwordCharacter: "•"
     passwordMaskDelay: 0

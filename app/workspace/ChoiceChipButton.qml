@@ -15,11 +15,10 @@ AbstractButton {
     bottomPadding: 8
     hoverEnabled: true
 
-    background: Rectangle {
-        radius: height / 2
+    background: PillShape {
         color: chip.selected ? Theme.ink : Theme.surface
-        border.width: 1
-        border.color: chip.selected ? Theme.ink : Theme.line
+        borderWidth: 1
+        borderColor: chip.selected ? Theme.ink : Theme.line
         StateLayer { control: chip; tint: chip.selected ? Theme.textOnInk : Theme.secondaryText }
     }
     contentItem: Text {

@@ -28,14 +28,13 @@ Rectangle {
             color: "#FF6B6B"
         }
 
-        Text {
+        DesignSizeText {
             objectName: "deletionNoticeText"
             Layout.fillWidth: true
             text: notice.text
             color: "#FF8A8A"
-            font.family: Theme.fontFamily
-            font.pixelSize: 12 // 11.5 in the design; text sizes are whole pixels here
-            font.weight: Theme.weightExtraBold
+            size: 11.5
+            weight: Theme.weightExtraBold
             elide: Text.ElideRight
         }
     }

@@ -2,13 +2,12 @@ import QtQuick
 import Corvanta.App
 
 // The recording's status word in a green pill.
-Rectangle {
+PillShape {
     id: badge
     property string label
 
     implicitWidth: text.implicitWidth + 20
     implicitHeight: 32
-    radius: height / 2
     color: "#EAF4EE"
 
     Text {

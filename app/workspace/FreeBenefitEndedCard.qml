@@ -30,27 +30,24 @@ Rectangle {
                 color: Theme.freeBenefitText
             }
 
-            Text {
+            DesignSizeText {
                 Layout.fillWidth: true
                 text: "무료 혜택을 모두 사용했어요"
                 color: "#FFFFFF"
-                font.family: Theme.fontFamily
-                font.pixelSize: 14 // 13.5 in the design; text sizes are whole pixels here
-                font.weight: Theme.weightBlack
+                size: 13.5
+                weight: Theme.weightBlack
                 elide: Text.ElideRight
             }
         }
 
-        Text {
+        DesignSizeText {
             Layout.fillWidth: true
             Layout.topMargin: 7
             text: "AI 무료 시간과 노트는 처음 한 번만 제공돼요. 맴버쉽으로 제한 없이 계속 이용할 수 있어요."
             color: Theme.freeBenefitText
-            font.family: Theme.fontFamily
-            font.pixelSize: 12 // 11.5 in the design; text sizes are whole pixels here
-            font.weight: Theme.weightBold
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.5)
+            size: 11.5
+            weight: Theme.weightBold
+            lineHeight: size * 1.5
             wrapMode: Text.Wrap
         }
 

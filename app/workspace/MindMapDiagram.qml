@@ -24,16 +24,16 @@ Rectangle {
         y: diagram.padding
         width: diagram.width - 2 * diagram.padding
 
-        Rectangle {
+        PillShape {
             objectName: "mindMapCenter"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(diagram.large ? 360 : 260, centerText.implicitWidth + 36, parent.width)
             height: centerText.height + 26
-            radius: height / 2
             color: Theme.ink
 
             Text {
                 id: centerText
+                objectName: "mindMapCenterText"
                 x: 18
                 y: 13
                 width: parent.width - 36

@@ -16,8 +16,6 @@ ModalCard {
 
     contentItem: ColumnLayout {
         id: body
-        // Sizes given in fractions of a point, which a pixel size cannot hold.
-        readonly property real pointsPerPixel: 72 / (Screen.logicalPixelDensity * 25.4)
         spacing: 0
 
         RowLayout {
@@ -64,15 +62,14 @@ ModalCard {
             Repeater {
                 model: ["일", "월", "화", "수", "목", "금", "토"]
 
-                Text {
+                DesignSizeText {
                     required property string modelData
                     width: (dialog.width - 36) / 7
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData
                     color: "#9AA0AD"
-                    font.family: Theme.fontFamily
-                    font.pointSize: 11.5 * body.pointsPerPixel
-                    font.weight: Theme.weightExtraBold
+                    size: 11.5
+                    weight: Theme.weightExtraBold
                 }
             }
         }
@@ -138,15 +135,14 @@ ModalCard {
                 radius: 2.5
                 color: Theme.noteAccent
             }
-            Text {
+            DesignSizeText {
                 objectName: "rangeFooter"
                 Layout.fillWidth: true
                 Layout.leftMargin: 6
                 text: dialog.dialogState.footerText
                 color: "#3A4150"
-                font.family: Theme.fontFamily
-                font.pointSize: 12.5 * body.pointsPerPixel
-                font.weight: Theme.weightExtraBold
+                size: 12.5
+                weight: Theme.weightExtraBold
                 elide: Text.ElideRight
             }
             AbstractButton {

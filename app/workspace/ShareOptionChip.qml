@@ -16,11 +16,10 @@ AbstractButton {
     font.pixelSize: 13
     font.weight: Theme.weightBlack
 
-    background: Rectangle {
-        radius: height / 2
+    background: PillShape {
         color: chip.selected ? Theme.ink : Theme.surface
-        border.width: 1
-        border.color: chip.selected ? Theme.ink : Theme.line
+        borderWidth: 1
+        borderColor: chip.selected ? Theme.ink : Theme.line
         StateLayer { control: chip; tint: chip.selected ? Theme.textOnInk : Theme.secondaryText }
     }
 

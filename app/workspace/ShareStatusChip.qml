@@ -2,12 +2,11 @@ import QtQuick
 import Corvanta.App
 
 // A link's status as a green pill; every status reads in the same colours.
-Rectangle {
+PillShape {
     property string label
 
     implicitWidth: chipText.implicitWidth + 24
     implicitHeight: chipText.implicitHeight + 16
-    radius: height / 2
     color: "#EFF7F1"
 
     Text {

@@ -2,10 +2,9 @@ import QtQuick
 import Corvanta.App
 
 // The green "공유 가능" pill beside a note's title.
-Rectangle {
+PillShape {
     implicitWidth: label.implicitWidth + 22
     implicitHeight: 31
-    radius: height / 2
     color: "#EAF6EF"
 
     Text {

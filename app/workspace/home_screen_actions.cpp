@@ -71,6 +71,11 @@ QCoro::Task<> HomeScreenState::deleteRecording(CloudRecording recording)
 
 QCoro::Task<> HomeScreenState::openMembership()
 {
+    // One membership dialog at a time: a request while one is on its way (the billing read
+    // comes first) or open does nothing, so a double click opens one dialog and one poll.
+    if (membershipDialogOpen_)
+        co_return;
+    membershipDialogOpen_ = true;
     QPointer<HomeScreenState> self(this);
     auto backend = backend_;
     try {
@@ -86,8 +91,10 @@ QCoro::Task<> HomeScreenState::openMembership()
         co_return;
     auto showing = askView(&HomeScreenState::membershipDialogRequested);
     co_await std::move(showing);
-    if (self)
-        self->startMembershipPolling();
+    if (!self)
+        co_return;
+    self->membershipDialogOpen_ = false;
+    self->startMembershipPolling();
 }
 
 QCoro::Task<> HomeScreenState::openProfileEditor()

@@ -94,6 +94,8 @@ public:
     // The recording of that id among the current ones, asked from the views.
     Q_INVOKABLE void deleteRecordingById(const QString &recordingId);
 
+    // The billing status read, then the membership dialog, then the poll once it closed;
+    // nothing while a membership dialog is already asked for or open.
     QCoro::Task<> openMembership();
     QCoro::Task<> openProfileEditor();
     QCoro::Task<> showTermsDialog();
@@ -177,6 +179,8 @@ private:
     std::unique_ptr<QObject> refreshTimer_;
     std::unique_ptr<QObject> pollTimer_;
     std::shared_ptr<PollRun> pollRun_;
+    // The membership dialog is asked for (its billing read runs) or open.
+    bool membershipDialogOpen_ = false;
     bool pollBusy_ = false;
     bool loading_ = true;
     bool deviceLoading_ = true;

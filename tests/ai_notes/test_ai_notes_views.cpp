@@ -253,8 +253,7 @@ private slots:
         QVERIFY(findAll("noteTile")[1]->property("selected").toBool());
         // Without a mind map of its own: its decisions and its recording, around its title.
         QCOMPARE(findAll("mindMapBranch").size(), 2);
-        QCOMPARE(find("mindMapCenter")->findChild<QQuickItem *>()->property("text").toString(),
-                 QStringLiteral("고객 니즈 정리"));
+        QCOMPARE(textOf("mindMapCenterText"), QStringLiteral("고객 니즈 정리"));
         save(QStringLiteral("ai-notes-fallback-mind-map.png"));
     }
 

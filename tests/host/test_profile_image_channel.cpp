@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
 
 #include "channel_harness.h"
 #include "channels/channel_names.h"
 #include "channels/profile_image_channel.h"
+#include "qt_translations.h"
 
 using engine::MethodReply;
 using engine::Value;
@@ -212,6 +216,26 @@ private slots:
             QVERIFY(reply->result.isNull());
         }
         QTRY_VERIFY(openDialog() == nullptr);
+    }
+
+    // Qt's own words in the dialog are Korean once the program's start has loaded Qt's
+    // translations (last: they stay for the rest of the run).
+    void fileDialogSpeaksKorean()
+    {
+        QVERIFY(installQtKoreanTranslations(*QCoreApplication::instance()));
+        window.show();
+        FileDialogProfileImageChooser().choose(&window, [](std::optional<QString>) {});
+        QTRY_VERIFY(openDialog() != nullptr);
+        QFileDialog *dialog = openDialog();
+        const auto label = [dialog](const char *name) {
+            auto *found = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+            return found ? found->text() : QString();
+        };
+        QCOMPARE(label("lookInLabel"), QStringLiteral("다음에서 찾기:"));
+        QCOMPARE(label("fileNameLabel"), QStringLiteral("파일 이름(&N):"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
     }
 };
 

@@ -394,6 +394,45 @@ private slots:
         QCOMPARE(shell.syncs(), 1);
     }
 
+    void oneMembershipDialogAtATime()
+    {
+        Shell shell;
+        shell.start();
+        shell.backend->billingGate.closed = true;
+        QList<QPointer<DialogRequest>> requests;
+        connect(shell.state.get(), &HomeScreenState::membershipDialogRequested, this,
+                [&](DialogRequest *r) { requests << r; });
+
+        // A double click while the billing status is still on its way.
+        shell.state->requestMembership();
+        shell.state->requestMembership();
+        settle();
+        QCOMPARE(shell.backend->billingGate.waiting(), 1);
+        shell.backend->billingGate.release();
+        settle();
+        QCOMPARE(requests.size(), 1);
+        // Another opener while the dialog is open.
+        shell.state->requestMembership();
+        settle();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(shell.backend->count("billing"), 1);
+
+        requests[0]->answer();
+        settle();
+        QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 1);
+        QCOMPARE(shell.syncs(), 1);
+        shell.clock->advance(HomeScreenState::pollInterval);
+        QCOMPARE(shell.syncs(), 2);
+
+        // Closed, it opens again.
+        shell.state->requestMembership();
+        settle();
+        QCOMPARE(requests.size(), 2);
+        requests[1]->answer();
+        settle();
+        QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 1);
+    }
+
     void deletionAsksThenDeletesAndReloads_data()
     {
         QTest::addColumn<QVariant>("answer");

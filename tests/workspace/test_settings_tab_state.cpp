@@ -242,9 +242,23 @@ private slots:
         QCOMPARE(closing.size(), 1);
     }
 
-    void aFailedSignOutAfterTheDeletionKeepsTheWorkspace()
+    void aFailedSignOutAfterTheDeletion_data()
     {
+        QTest::addColumn<bool>("sessionEnded");
+        QTest::addColumn<bool>("closes");
+        // The cloud is away: the local session is gone all the same, so the sign-in page follows.
+        QTest::newRow("local session ended") << true << true;
+        // Nothing was ended: the workspace still works and stays.
+        QTest::newRow("local session kept") << false << false;
+    }
+
+    void aFailedSignOutAfterTheDeletion()
+    {
+        QFETCH(bool, sessionEnded);
+        QFETCH(bool, closes);
         backend->fail = {"signOut"};
+        if (!sessionEnded)
+            backend->current = supabase::User(supabase::Json{{"id", "user-1"}, {"email", "demo@corvanta.test"}});
         makeShell();
         SettingsDialogs dialogs(*settings);
         QSignalSpy closing(settings.get(), &SettingsTabState::closeRequested);
@@ -253,8 +267,8 @@ private slots:
         dialogs.answerLast(true);
         dialogs.answerLast();
         QCOMPARE(backend->calls, QStringList({"requestDeletion", "signOut"}));
-        QCOMPARE(closing.size(), 0);
-        QVERIFY(!settings->deleting());
+        QCOMPARE(closing.size(), closes ? 1 : 0);
+        QCOMPARE(settings->deleting(), closes);
     }
 
     void thePageGoneDuringTheRequestEndsTheFlow()
