@@ -278,6 +278,42 @@ private slots:
                                                                     "take-item " + payment}));
     }
 
+    // Links longer than 64 KiB are refused wherever they enter: launch arguments, a later
+    // launch's hand-over, the session bus.
+    void overLongLinksAreLeftOutAtEveryEntry()
+    {
+        PrivateSessionBus bus;
+        QCOMPARE(registerHandler(bus.environment()), 0);
+        QVERIFY(QFile::remove(bus.serviceFolder() + QStringLiteral("/com.corvanta.ai.service")));
+        QVERIFY(bus.start());
+        QProcessEnvironment env = bus.environment();
+        env.insert(QStringLiteral("CORVANTA_APP_LIBRARY"), qEnvironmentVariable("CORVANTA_FAKE_APP"));
+        env.insert(QStringLiteral("CORVANTA_FAKE_APP_STEPS"), QStringLiteral("take;pushes 2;take;quit"));
+        const QString overLong = QStringLiteral("corvantaai://login-callback#error_description=")
+                                     .leftJustified(64 * 1024 + 1, QLatin1Char('a'));
+
+        RunningProgram program(env);
+        program.start({overLong, "corvantaai://checkout-return?by=argument"});
+        QCOMPARE(program.waitForLine(QStringLiteral("take ")), QStringLiteral("take 1"));
+        QCOMPARE(runTool(env, QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "15", "com.corvanta.ai"}).exitCode, 0);
+
+        RunningProgram later(env);
+        later.start({overLong, "corvantaai://checkout-return?by=launch"});
+        QCOMPARE(later.waitForExit(10000), 0);
+        QCOMPARE(runTool(env, QStringLiteral("gdbus"),
+                         {"call", "--session", "--dest", "com.corvanta.ai", "--object-path", "/com/corvanta/ai",
+                          "--method", "org.freedesktop.Application.Open",
+                          "['" + overLong + "', 'corvantaai://checkout-return?by=bus']", "{}"})
+                     .exitCode,
+                 0);
+
+        QCOMPARE(program.waitForExit(), 0);
+        QCOMPARE(program.lines().filter(QStringLiteral("take")),
+                 QStringList({"take 1", "take-item corvantaai://checkout-return?by=argument", "take 2",
+                              "take-item corvantaai://checkout-return?by=launch",
+                              "take-item corvantaai://checkout-return?by=bus"}));
+    }
+
     void withoutABrowserOpenerTheSessionFailsToStart()
     {
         QProcessEnvironment env = environment(QStringLiteral("auth;quit"), bin); // no xdg-open there
