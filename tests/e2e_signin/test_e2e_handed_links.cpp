@@ -178,6 +178,40 @@ private slots:
         QCOMPARE(storedEmail(), otherEmail_);
         QVERIFY(app_->dialogs().isEmpty());
     }
+
+    // Fifty error links in one hand-over: one dialog, saying the latest text, closed by one click.
+    void aFloodOfErrorLinksGivesOneDialogThatOneClickCloses()
+    {
+        QVERIFY(launch());
+        QStringList flood;
+        for (int i = 1; i <= 50; ++i)
+            flood << QStringLiteral("corvantaai://login-callback#error=server_error&error_description=Provider+failure+%1").arg(i);
+        QCOMPARE(handOver(flood), 0);
+        QVERIFY2(app_->waitForDialog(10000), qPrintable(app_->describe()));
+        QVERIFY2(QTest::qWaitFor([this] { return app_->dialogs().value(0).message == QLatin1String("Provider failure 50"); },
+                                 10000),
+                 qPrintable(app_->describe()));
+        QTest::qWait(1000);
+        const auto dialogs = app_->dialogs();
+        QVERIFY2(dialogs.size() == 1, qPrintable(app_->describe()));
+        QCOMPARE(dialogs[0].title, QStringLiteral("로그인 확인 필요"));
+        QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-handed-links-error-flood.png")));
+
+        app_->click(dialogs[0].confirm);
+        QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+        QTest::qWait(1000);
+        QVERIFY2(app_->dialogs().isEmpty(), qPrintable(app_->describe()));
+        QVERIFY(app_->homeEmail().isEmpty());
+
+        // The next failure opens the dialog again, with its own text, cut to the dialog's size.
+        QCOMPARE(handOver({QStringLiteral("corvantaai://login-callback#error=server_error&error_description=")
+                           + QStringLiteral("x").repeated(5000)}),
+                 0);
+        QVERIFY(app_->waitForDialog(10000));
+        QCOMPARE(app_->dialogs().size(), 1);
+        QCOMPARE(app_->dialogs()[0].message, QStringLiteral("x").repeated(200) + QChar(0x2026));
+        QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-handed-links-long-error.png")));
+    }
 };
 
 int main(int argc, char *argv[])
