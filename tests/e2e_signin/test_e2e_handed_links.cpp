@@ -2,6 +2,7 @@
 // corvanta-ai carries them over to the window, channels and application library in this
 // process, with the keyring and the local cloud of the e2e_cloud fixture. Any local program (or
 // a web page the user lets open a link) can do this, so what such a link may do is limited.
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -138,14 +139,16 @@ private slots:
         QCOMPARE(handOver({forged, QStringLiteral("corvantaai://login-callback#error=server_error&error_description="
                                                   "%EA%B3%84%EC%A0%95%EC%9D%B4+%EC%A0%95%EC%A7%80%EB%90%98%EC%97%88%EC%8A%B5%EB%8B%88%EB%8B%A4.")}),
                  0);
-        QVERIFY2(QTest::qWaitFor([&] { return droppedCount() == droppedBefore + 2; }, 10000), qPrintable(app_->describe()));
+        // Both are dropped; what a forged link did would be done well within this time.
+        (void)QTest::qWaitFor([&] { return droppedCount() == droppedBefore + 2; }, 10000);
         QTest::qWait(500);
 
         QCOMPARE(app_->homeEmail(), demoEmail);
         QCOMPARE(text("profileName"), shownName);
-        QVERIFY(app_->dialogs().isEmpty());
+        QVERIFY2(app_->dialogs().isEmpty(), qPrintable(app_->describe()));
         QCOMPARE(BackendService::currentUser()->email(), demoEmail.toStdString());
         QCOMPARE(e2e_keyring::storedSession(), stored);
+        QCOMPARE(droppedCount(), droppedBefore + 2);
         QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-handed-links-signed-in.png")));
     }
 
@@ -161,11 +164,12 @@ private slots:
         AppDelegate::pendingAuthCallbackUrls() << otherAccountsLink();
         QVERIFY(launch());
         QVERIFY2(app_->waitForHome(20000), qPrintable(app_->describe()));
-        QVERIFY(QTest::qWaitFor([&] { return droppedCount() == droppedBefore + 1; }, 10000));
+        (void)QTest::qWaitFor([&] { return droppedCount() == droppedBefore + 1; }, 10000);
         QTest::qWait(500);
         QCOMPARE(app_->homeEmail(), demoEmail);
         QCOMPARE(BackendService::currentUser()->email(), demoEmail.toStdString());
         QCOMPARE(storedEmail(), demoEmail);
+        QCOMPARE(droppedCount(), droppedBefore + 1);
     }
 
     // Nobody signed in: the same link signs its account in, as browser sign-ins arrive.
@@ -188,9 +192,13 @@ private slots:
             flood << QStringLiteral("corvantaai://login-callback#error=server_error&error_description=Provider+failure+%1").arg(i);
         QCOMPARE(handOver(flood), 0);
         QVERIFY2(app_->waitForDialog(10000), qPrintable(app_->describe()));
-        QVERIFY2(QTest::qWaitFor([this] { return app_->dialogs().value(0).message == QLatin1String("Provider failure 50"); },
-                                 10000),
-                 qPrintable(app_->describe()));
+        const auto saysTheLatest = [this] {
+            const auto open = app_->dialogs();
+            return std::any_of(open.begin(), open.end(), [](const SignInHarness::Dialog &dialog) {
+                return dialog.message == QLatin1String("Provider failure 50");
+            });
+        };
+        QVERIFY2(QTest::qWaitFor(saysTheLatest, 10000), qPrintable(app_->describe()));
         QTest::qWait(1000);
         const auto dialogs = app_->dialogs();
         QVERIFY2(dialogs.size() == 1, qPrintable(app_->describe()));
