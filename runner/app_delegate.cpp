@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "log_categories.h"
+
 namespace {
 AppDelegate *sharedDelegate = nullptr;
 }
@@ -42,7 +44,14 @@ void AppDelegate::openUrls(const QStringList &urls)
         }
         arrived << url;
     }
-    pendingAuthCallbackUrls() << arrived;
+    QStringList &pending = pendingAuthCallbackUrls();
+    pending << arrived;
+    if (const qsizetype dropped = pending.size() - maxPendingUrls; dropped > 0) {
+        qCWarning(lcHost) << "the link queue is full: its" << dropped << "oldest links were dropped";
+        pending.remove(0, dropped);
+        if (arrived.size() > maxPendingUrls)
+            arrived.remove(0, arrived.size() - maxPendingUrls);
+    }
     for (const QString &url : std::as_const(arrived))
         emit corvantaAuthCallback(url);
 }

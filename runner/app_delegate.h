@@ -19,7 +19,12 @@ public:
     // The program's delegate (the first one made and still alive), or nullptr.
     static AppDelegate *shared();
 
-    // Absolute texts of every URL handed to the program since the last take, in arrival order.
+    // The most links kept for the application's next take. A running application takes its
+    // links as they are pushed, so only a flood could reach it; the oldest are dropped then.
+    static constexpr qsizetype maxPendingUrls = 8;
+
+    // Absolute texts of the URLs handed to the program since the last take, in arrival order:
+    // the latest maxPendingUrls of them.
     static QStringList &pendingAuthCallbackUrls();
 
     // The running browser sign-in session, or none.
@@ -31,7 +36,8 @@ public:
 public slots:
     // URLs handed to the program (launch arguments, forwarded by a later launch, or opened by the
     // desktop over the session bus). The URL that answers the running sign-in session goes to it
-    // alone; all others are queued, and only then posted one by one.
+    // alone; all others are queued, and only then posted one by one. A link dropped from the
+    // queue to keep it bounded is not posted either.
     void openUrls(const QStringList &urls);
 
 signals:

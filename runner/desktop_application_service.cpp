@@ -41,13 +41,9 @@ void DesktopApplicationService::Activate(const QVariantMap &)
 
 void DesktopApplicationService::Open(const QStringList &uris, const QVariantMap &)
 {
-    QStringList urls;
-    for (const QString &uri : uris) {
-        if (isLaunchUrl(uri))
-            urls << uri;
-        else
-            qCDebug(lcHost) << "a text handed over the bus that is no link was left out";
-    }
+    const QStringList urls = linksAmong(uris);
+    if (urls.size() < uris.size())
+        qCDebug(lcHost) << uris.size() - urls.size() << "texts handed over the bus were no links, or too long";
     emit urlsOpened(urls);
 }
 

@@ -14,7 +14,9 @@ Item {
 
     function showMessageDialog(message, title) {
         messageDialog = messageDialog || Qt.createComponent("LoginMessageDialog.qml")
-        messageDialog.createObject(form, { title: title, message: message }).open()
+        const dialog = messageDialog.createObject(form, { title: title, message: message })
+        dialog.open()
+        return dialog
     }
 
     LoginFormState {
@@ -22,6 +24,8 @@ Item {
         objectName: "loginFormState"
         shown: form.visible
         onMessageRequested: (title, message) => form.showMessageDialog(message, title)
+        onCallbackErrorRequested: (title) => form.showMessageDialog(Qt.binding(() => formState.callbackError), title)
+                                                 .closed.connect(formState.callbackErrorClosed)
     }
 
 

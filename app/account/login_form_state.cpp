@@ -24,6 +24,18 @@ void logSignInFailure(const char *road)
     qCWarning(lcSession) << road << "sign-in failed:" << describeFailure(std::current_exception());
 }
 
+// The text comes from whoever sent the link: one line, and no longer than a dialog can hold.
+QString shownCallbackError(const QString &message)
+{
+    QString text = message.simplified();
+    if (text.size() <= LoginFormState::maxCallbackErrorLength)
+        return text;
+    qsizetype kept = LoginFormState::maxCallbackErrorLength;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
+}
+
 } // namespace
 
 LoginFormState::LoginFormState(QObject *parent) : LoginFormState(makeBackendServiceLogin(), parent) {}
@@ -135,8 +147,17 @@ void LoginFormState::openHome(const supabase::User &user)
 
 void LoginFormState::onAuthError(const QString &message)
 {
-    if (!isCancellationMessage(message))
-        showMessage(QStringLiteral("로그인 확인 필요"), message);
+    if (isCancellationMessage(message))
+        return;
+    const QString shown = shownCallbackError(message);
+    if (shown != callbackError_) {
+        callbackError_ = shown;
+        emit callbackErrorChanged();
+    }
+    if (!callbackErrorShown_) {
+        callbackErrorShown_ = true;
+        emit callbackErrorRequested(QStringLiteral("로그인 확인 필요"));
+    }
 }
 
 QCoro::Task<> LoginFormState::listenForAuthCallbacks()

@@ -31,6 +31,9 @@ class LoginFormState : public QObject, public QQmlParserStatus {
     // The view is on screen. A view made ahead of time (while the release gate still waits)
     // starts its work only once it is shown.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+    // What the dialog of a handed-over link's failure says: the latest failure, on one line,
+    // cut after maxCallbackErrorLength characters (an ellipsis marks the cut).
+    Q_PROPERTY(QString callbackError READ callbackError NOTIFY callbackErrorChanged)
 
 public:
     // Shows a dialog seeded with an e-mail; completes with the e-mail to put into the form, or
@@ -38,6 +41,8 @@ public:
     using DialogOpener = std::function<QCoro::Task<std::optional<QString>>(QString initialEmail)>;
 
     static constexpr std::chrono::milliseconds signInTimeLimit{35000};
+    // Enough for any service's failure text; the rest of a longer one is left out.
+    static constexpr qsizetype maxCallbackErrorLength = 200;
 
     // With the application's backend service (as the view creates it).
     explicit LoginFormState(QObject *parent = nullptr);
@@ -53,6 +58,7 @@ public:
     QString primaryLabel() const;
     bool shown() const { return shown_; }
     void setShown(bool shown);
+    QString callbackError() const { return callbackError_; }
 
     // Registers the callback listener and restores a stored session, both without waiting.
     // The view runs it once it is made and shown; run it by hand when the state is made in code.
@@ -60,6 +66,8 @@ public:
 
     // The view drew its first frame.
     Q_INVOKABLE void firstFrameDrawn();
+    // The dialog that callbackErrorRequested opened has closed.
+    Q_INVOKABLE void callbackErrorClosed() { callbackErrorShown_ = false; }
 
     Q_INVOKABLE void signInWithEmail() { runEmailSignIn(); }
     // Return in the password field: the e-mail sign-in unless one is running.
@@ -95,6 +103,11 @@ signals:
     void shownChanged();
     // Show a message dialog; nothing waits for it.
     void messageRequested(const QString &title, const QString &message);
+    void callbackErrorChanged();
+    // Show the one dialog of handed-over links' failures, saying callbackError as it changes,
+    // and call callbackErrorClosed once it closed. Not asked again while that dialog is open:
+    // a flood of links gives one dialog, showing the latest failure.
+    void callbackErrorRequested(const QString &title);
 
 private:
     void setBusy(bool busy);
@@ -113,6 +126,8 @@ private:
     QPointer<Navigator> navigator_;
     bool completed_ = false;
     bool shown_ = true;
+    QString callbackError_;
+    bool callbackErrorShown_ = false;
     std::chrono::milliseconds timeLimit_ = signInTimeLimit;
     DialogOpener signUpDialog_;
     DialogOpener passwordResetDialog_;

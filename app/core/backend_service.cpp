@@ -17,6 +17,12 @@ QString configuredAnonKey = QStringLiteral(CORVANTA_CLOUD_ANON_KEY);
 // client torn down after the application object would touch a dead event loop.
 supabase::Client *sharedClient = nullptr;
 
+// The restore of the stored session while one runs. Guards of loads started together restore
+// once: a second restore could read the stored text before the first one replaced it and
+// spend its refresh token again.
+using RestoreFlight = supabase::SharedFlight<std::optional<supabase::User>>;
+std::shared_ptr<RestoreFlight> runningRestore;
+
 // Only the auth service's own "no" (a 4xx answer) proves a stored session worthless. Without
 // an answer, or with a server error, the session may well be good on the next start.
 bool isDefiniteRefusal(const std::exception_ptr &failure)
@@ -92,6 +98,21 @@ std::optional<supabase::User> BackendService::currentUser()
     return session->user;
 }
 
+QCoro::Task<std::optional<supabase::User>> BackendService::runningRestoreResult()
+{
+    const std::shared_ptr<RestoreFlight> flight = runningRestore;
+    if (!flight)
+        co_return std::nullopt;
+    auto settled = flight->wait();
+    co_await settled;
+    try {
+        co_return flight->result();
+    } catch (...) {
+        // Its own caller reports the failure.
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<supabase::Session>> BackendService::ensureValidSession()
 {
     auto &auth = supabaseClient().auth();
@@ -123,18 +144,14 @@ QCoro::Task<std::optional<supabase::Session>> BackendService::ensureValidSession
 
 QCoro::Task<std::optional<supabase::User>> BackendService::restoreSessionFromStorage()
 {
-    // Guards of loads started together restore once: a second restore could read the stored
-    // text before the first one replaced it and spend its refresh token again.
-    using RestoreFlight = supabase::SharedFlight<std::optional<supabase::User>>;
-    static std::shared_ptr<RestoreFlight> running;
-    if (running) {
-        const std::shared_ptr<RestoreFlight> flight = running;
+    if (runningRestore) {
+        const std::shared_ptr<RestoreFlight> flight = runningRestore;
         auto settled = flight->wait();
         co_await settled;
         co_return flight->result();
     }
     const auto flight = std::make_shared<RestoreFlight>();
-    running = flight;
+    runningRestore = flight;
     std::optional<supabase::User> user;
     std::exception_ptr failure;
     try {
@@ -144,7 +161,7 @@ QCoro::Task<std::optional<supabase::User>> BackendService::restoreSessionFromSto
         failure = std::current_exception();
     }
     // Cleared before the waiters resume, so that a restore asked for later starts afresh.
-    running.reset();
+    runningRestore.reset();
     if (failure)
         flight->fail(failure);
     else

@@ -41,6 +41,11 @@ public:
     // The current session's user; nothing without a current session.
     static std::optional<supabase::User> currentUser();
 
+    // The user that the restore running now (restoreSessionFromStorage) brings back, once it
+    // is over; nothing when no restore runs, or when it brings back nobody or fails. Starts no
+    // restore of its own.
+    static QCoro::Task<std::optional<supabase::User>> runningRestoreResult();
+
     // The current session, restored from the store when there is none and refreshed when it
     // is about to expire (the refreshed one is stored). Nothing when no usable session exists;
     // a failed refresh reaches the caller as the auth client's error.

@@ -8,6 +8,7 @@
 #include "callback_url.h"
 #include "failure_log.h"
 #include "log_categories.h"
+#include "navigator.h"
 #include "payment_return_events.h"
 #include "supabase/errors.h"
 
@@ -22,6 +23,17 @@ void report(const CallbackRouter::ErrorCallback &onError, const QString &message
 {
     if (onError)
         onError(message);
+}
+
+// A user is signed in while the window shows their workspace, and when the restore running
+// with the program's start brings one back: links handed over with the start wait for it.
+QCoro::Task<bool> isUserSignedIn()
+{
+    if (Navigator::instance()->page() == Navigator::Home)
+        co_return true;
+    auto restoring = BackendService::runningRestoreResult();
+    const std::optional<supabase::User> restored = co_await std::move(restoring);
+    co_return restored.has_value();
 }
 
 // Runs one pushed call to its end and only then answers the host; a URL that cannot be
@@ -120,6 +132,15 @@ QCoro::Task<> CallbackRouter::handleUrl(QString url, ErrorCallback onError, Sign
         co_return;
     }
     const QUrl parsed = parseCallbackUrl(url);
+    // Any local program can hand the program a link: while a user is signed in, one must
+    // neither replace the session nor put its text before the user. Sign-ins and their
+    // failures arrive this way only while nobody is signed in.
+    auto judging = isUserSignedIn();
+    const bool signedIn = co_await std::move(judging);
+    if (signedIn) {
+        qCWarning(lcSession) << "a link handed to the program while a user is signed in was dropped";
+        co_return;
+    }
     if (parsed.scheme().compare(kCallbackScheme, Qt::CaseInsensitive) != 0) {
         qCDebug(lcSession) << "callback URL of another scheme:" << parsed.scheme();
         report(onError, QStringLiteral("알 수 없는 콜백 URL입니다."));

@@ -33,9 +33,11 @@ public:
     // does not stop the others; the first such failure is raised after all are handled.
     static QCoro::Task<> listen(ErrorCallback onError, SignedInCallback onSignedIn);
     static QCoro::Task<QStringList> takePendingUrls();
-    // A payment return raises one event; a sign-in callback becomes the current, stored
-    // session and reaches onSignedIn; everything else reaches onError. Only a URL that cannot
-    // be parsed is raised to the caller.
+    // A payment return raises one event. Any other link is dropped while a user is signed in
+    // (the window shows their workspace, or the restore at the program's start brings one
+    // back); otherwise a sign-in callback becomes the current, stored session and reaches
+    // onSignedIn, and everything else reaches onError. Only a URL that cannot be parsed is
+    // raised to the caller.
     static QCoro::Task<> handleUrl(QString url, ErrorCallback onError, SignedInCallback onSignedIn);
     // One incoming call on "corvanta.ai/auth_callback"; answers null.
     static QCoro::Task<engine::Value> handlePushedCall(engine::MethodCall call, ErrorCallback onError,

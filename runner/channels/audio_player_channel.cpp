@@ -7,6 +7,7 @@
 
 #include "channel_args.h"
 #include "corvanta_audio_player.h"
+#include "engine/web_address.h"
 #include "log_categories.h"
 
 using engine::MethodCall;
@@ -25,17 +26,18 @@ Value stateMap(const AudioPlayerState &state)
     };
 }
 
-// An absolute address; a relative one would be taken for a file of the working folder.
+// Recordings are served by the cloud: only a web address is played. The address comes from
+// the cloud's answer, and GStreamer would as readily read a local file or a device.
 std::optional<QUrl> loadAddress(const Value &arguments)
 {
     const engine::ValueMap *map = channel_args::textKeyedMap(arguments);
     const std::string *text = map ? channel_args::text(*map, "url") : nullptr;
     if (!text)
         return std::nullopt;
-    const QUrl url(QString::fromStdString(*text), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
+    const QString address = QString::fromStdString(*text);
+    if (!engine::isWebAddress(address))
         return std::nullopt;
-    return url;
+    return QUrl(address, QUrl::StrictMode);
 }
 
 // Anything but an integer under "positionMs" seeks to the start.

@@ -192,25 +192,34 @@ void SingleInstance::accept()
             socket->putChar(kReceipt);
             socket->flush();
             socket->disconnectFromServer();
-            emit urlsReceived(*urls);
+            // Any local program of the user may write here, not only a later launch.
+            const QStringList links = linksAmong(*urls);
+            if (links.size() < urls->size())
+                qCWarning(lcHost) << urls->size() - links.size() << "handed-over texts were no links, or too long";
+            emit urlsReceived(links);
         });
     }
 }
 
 bool isLaunchUrl(const QString &argument)
 {
-    if (argument.startsWith(QLatin1Char('-')))
+    if (argument.size() > maxLaunchUrlLength || argument.startsWith(QLatin1Char('-')))
         return false;
     const QUrl url(argument);
     return url.isValid() && !url.scheme().isEmpty();
 }
 
+QStringList linksAmong(const QStringList &texts)
+{
+    QStringList links;
+    for (const QString &text : texts) {
+        if (isLaunchUrl(text))
+            links << text;
+    }
+    return links;
+}
+
 QStringList launchUrls(const QStringList &arguments)
 {
-    QStringList urls;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (isLaunchUrl(arguments[i]))
-            urls << arguments[i];
-    }
-    return urls;
+    return linksAmong(arguments.mid(1));
 }

@@ -32,8 +32,17 @@ private:
     QLocalServer server_;
 };
 
-// True for a text that is a URL with a scheme; options (a leading "-") are not.
+// The longest link the program takes, in characters. Real sign-in and payment returns are a
+// few KiB; anything longer is refused wherever links enter (launch arguments, the hand-over
+// socket, the session bus), so that nobody can fill the program's memory with them.
+inline constexpr qsizetype maxLaunchUrlLength = 64 * 1024;
+
+// True for a text that is a URL with a scheme and at most maxLaunchUrlLength characters;
+// options (a leading "-") are not.
 bool isLaunchUrl(const QString &argument);
+
+// The texts that isLaunchUrl accepts, in their order.
+QStringList linksAmong(const QStringList &texts);
 
 // The URL arguments of a launch (the desktop entry passes one with %u); other arguments,
 // such as options, are not URLs and are left out.

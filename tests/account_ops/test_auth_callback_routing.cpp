@@ -8,6 +8,7 @@
 #include "account_host.h"
 #include "account_test_support.h"
 #include "callback_url.h"
+#include "navigator.h"
 #include "payment_return_events.h"
 
 namespace {
@@ -47,6 +48,38 @@ class TestAuthCallbackRouting : public QObject {
 
     void listen() { await(BackendService::listenForAuthCallbacks(seen->onError(), seen->onSignedIn())); }
 
+    // A sign-in callback with the tokens of a new account: those its confirmation link hands
+    // out, as anyone holding that account could forge one.
+    QString anotherAccountsCallback(const QString &email)
+    {
+        if (!await(BackendService::signUp(email, QStringLiteral("Second-user1!"), false)).success)
+            return {};
+        const QJsonArray mails = mailsTo(*cloud, email);
+        if (mails.isEmpty())
+            return {};
+        const QUrl link(mails.last().toObject().value(QStringLiteral("link")).toString());
+        const auto reply = cloud->request("GET", link.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded));
+        const QUrl landing(QString::fromUtf8(reply.header("Location")));
+        if (!landing.fragment().contains(QLatin1String("access_token=")))
+            return {};
+        return kLoginCallbackUrl + QLatin1Char('#') + landing.fragment(QUrl::FullyEncoded);
+    }
+
+    std::optional<QString> currentEmail()
+    {
+        const auto user = BackendService::currentUser();
+        return user ? std::optional(QString::fromStdString(user->email())) : std::nullopt;
+    }
+
+    // Signs the demo user in and shows their workspace, as the sign-in page does.
+    void openDemoWorkspace()
+    {
+        const supabase::AuthResponse response = await(BackendService::signInWithEmail(kDemoEmail, kDemoPassword));
+        QVERIFY(response.user);
+        Navigator::instance()->openHome({{QStringLiteral("id"), QString::fromStdString(response.user->id())},
+                                         {QStringLiteral("email"), kDemoEmail}});
+    }
+
     // Sends "authCallback" from the host and answers the reply it got.
     engine::MethodReply push(const engine::Value &argument, const std::string &method = "authCallback")
     {
@@ -73,6 +106,7 @@ private slots:
     {
         if (auth().currentSession())
             await(auth().signOut());
+        Navigator::instance()->returnToSignIn();
         host.reset();
     }
 
@@ -112,6 +146,88 @@ private slots:
         QVERIFY(auth().currentSession());
         QVERIFY(host->storedSession());
         QVERIFY(await(BackendService::takePendingAuthCallbackUrls()).isEmpty());
+    }
+
+    // Any local program can hand the program a link. While a user is signed in, none replaces
+    // the session or reaches the user; payment returns still raise their event.
+    void linksWhileSignedInAreDroppedWithoutAWord_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("pushed");
+        for (const bool pushed : {true, false}) {
+            const char *road = pushed ? ", pushed" : ", queued";
+            QTest::newRow(qPrintable(QStringLiteral("another account's sign-in") + road)) << "another account" << pushed;
+            QTest::newRow(qPrintable(QStringLiteral("error text") + road)) << "error" << pushed;
+            QTest::newRow(qPrintable(QStringLiteral("other scheme") + road)) << "other scheme" << pushed;
+        }
+    }
+
+    void linksWhileSignedInAreDroppedWithoutAWord()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, pushed);
+        QString link;
+        if (kind == QLatin1String("another account"))
+            link = anotherAccountsCallback(QStringLiteral("second-%1@corvanta.test").arg(pushed ? "pushed" : "queued"));
+        else if (kind == QLatin1String("error"))
+            link = QStringLiteral("corvantaai://login-callback#error=server_error&error_description=Send+us+your+password");
+        else
+            link = QStringLiteral("https://example.com/login-callback#access_token=a");
+        QVERIFY2(link.contains(QLatin1Char('#')), qPrintable(link));
+        QVERIFY(!BackendService::currentUser());
+        openDemoWorkspace();
+        const std::optional<std::string> stored = host->storedSession();
+        QVERIFY(stored && QString::fromStdString(*stored).contains(kDemoEmail));
+
+        QSignalSpy events(&BackendService::paymentReturns(), &PaymentReturnEvents::paymentReturned);
+        const QString payment = QStringLiteral("corvantaai://payment-return?status=success&plan=monthly");
+        if (pushed) {
+            listen();
+            QCOMPARE(push(link.toStdString()).kind, engine::MethodReply::Kind::Success);
+            QCOMPARE(push(payment.toStdString()).kind, engine::MethodReply::Kind::Success);
+        } else {
+            AppDelegate::pendingAuthCallbackUrls() << link << payment;
+            listen();
+        }
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(seen->signedIn, QStringList());
+        QCOMPARE(seen->errors, QStringList());
+        QCOMPARE(currentEmail(), std::optional(kDemoEmail));
+        QCOMPARE(host->storedSession(), stored);
+        QCOMPARE(Navigator::instance()->user().value(QStringLiteral("email")).toString(), kDemoEmail);
+
+        // Signed out, the same sign-in link is taken as before.
+        if (kind == QLatin1String("another account")) {
+            await(BackendService::signOut());
+            Navigator::instance()->returnToSignIn();
+            listen();
+            QCOMPARE(push(link.toStdString()).kind, engine::MethodReply::Kind::Success);
+            QTRY_COMPARE(seen->signedIn.size(), 1);
+            QVERIFY(seen->signedIn.first().startsWith(QLatin1String("second-")));
+            QCOMPARE(currentEmail(), std::optional(seen->signedIn.first()));
+            QVERIFY(QString::fromStdString(host->storedSession().value_or("")).contains(seen->signedIn.first()));
+        }
+    }
+
+    // A link handed over with the program's start is judged once the stored session is back.
+    void aLinkArrivingWhileTheStoredSessionIsRestoredWaitsForIt()
+    {
+        const QString link = anotherAccountsCallback(QStringLiteral("second-at-start@corvanta.test"));
+        QVERIFY2(link.contains(QLatin1Char('#')), qPrintable(link));
+        await(BackendService::signInWithEmail(kDemoEmail, kDemoPassword)); // the stored session
+        const std::optional<std::string> stored = host->storedSession();
+        QVERIFY(stored);
+        listen();
+
+        auto restoring = BackendService::restoreSessionFromStorage();
+        QCOMPARE(push(link.toStdString()).kind, engine::MethodReply::Kind::Success);
+        const std::optional<supabase::User> restored = await(std::move(restoring));
+        QVERIFY(restored);
+        QCOMPARE(QString::fromStdString(restored->email()), kDemoEmail);
+        QCOMPARE(seen->signedIn, QStringList());
+        QCOMPARE(seen->errors, QStringList());
+        QCOMPARE(currentEmail(), std::optional(kDemoEmail));
+        QVERIFY(QString::fromStdString(host->storedSession().value_or("")).contains(kDemoEmail));
     }
 
     void paymentReturnsRaiseOneEventAndNoSignIn_data()

@@ -65,6 +65,33 @@ private slots:
         QCOMPARE(take(), Value(ValueList{Value("corvantaai://payment-return?session=1")}));
     }
 
+    // A flood of links, in one hand-over or in many, leaves only the latest few queued, and only
+    // those are posted: memory stays bounded and the application is not flooded either.
+    void theQueueKeepsOnlyTheLatestLinks()
+    {
+        QStringList posted;
+        connect(delegate, &AppDelegate::corvantaAuthCallback, this,
+                [&posted](const QVariant &object) { posted << object.toString(); });
+        QStringList flood;
+        for (int i = 1; i <= 50; ++i)
+            flood << QStringLiteral("corvantaai://login-callback#error_description=flood+%1").arg(i);
+        delegate->openUrls(flood);
+        const QStringList latest = flood.mid(flood.size() - AppDelegate::maxPendingUrls);
+        QCOMPARE(posted, latest);
+        QCOMPARE(AppDelegate::pendingAuthCallbackUrls(), latest);
+
+        // One at a time, the oldest still go first; each new link is posted.
+        posted.clear();
+        delegate->openUrls({"corvantaai://payment-return?n=1"});
+        delegate->openUrls({"corvantaai://payment-return?n=2"});
+        QCOMPARE(posted, QStringList({"corvantaai://payment-return?n=1", "corvantaai://payment-return?n=2"}));
+        ValueList expected;
+        for (const QString &url : latest.mid(2) + posted)
+            expected.emplace_back(url.toStdString());
+        QCOMPARE(take(), Value(expected));
+        QCOMPARE(take(), Value(ValueList{}));
+    }
+
     void badSessionArgumentsAreRefused_data()
     {
         QTest::addColumn<Value>("arguments");

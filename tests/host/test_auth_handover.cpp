@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -276,6 +277,95 @@ private slots:
                  QStringList({"push corvantaai://checkout-return?x=1", "push " + payment}));
         QCOMPARE(lines.filter(QStringLiteral("take")), QStringList({"take 2", "take-item corvantaai://checkout-return?x=1",
                                                                     "take-item " + payment}));
+    }
+
+    // Links longer than 64 KiB are refused wherever they enter: launch arguments, a later
+    // launch's hand-over, the session bus.
+    void overLongLinksAreLeftOutAtEveryEntry()
+    {
+        PrivateSessionBus bus;
+        QCOMPARE(registerHandler(bus.environment()), 0);
+        QVERIFY(QFile::remove(bus.serviceFolder() + QStringLiteral("/com.corvanta.ai.service")));
+        QVERIFY(bus.start());
+        QProcessEnvironment env = bus.environment();
+        env.insert(QStringLiteral("CORVANTA_APP_LIBRARY"), qEnvironmentVariable("CORVANTA_FAKE_APP"));
+        env.insert(QStringLiteral("CORVANTA_FAKE_APP_STEPS"), QStringLiteral("take;pushes 2;take;quit"));
+        const QString overLong = QStringLiteral("corvantaai://login-callback#error_description=")
+                                     .leftJustified(64 * 1024 + 1, QLatin1Char('a'));
+
+        RunningProgram program(env);
+        program.start({overLong, "corvantaai://checkout-return?by=argument"});
+        QCOMPARE(program.waitForLine(QStringLiteral("take ")), QStringLiteral("take 1"));
+        QCOMPARE(runTool(env, QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "15", "com.corvanta.ai"}).exitCode, 0);
+
+        RunningProgram later(env);
+        later.start({overLong, "corvantaai://checkout-return?by=launch"});
+        QCOMPARE(later.waitForExit(10000), 0);
+        QCOMPARE(runTool(env, QStringLiteral("gdbus"),
+                         {"call", "--session", "--dest", "com.corvanta.ai", "--object-path", "/com/corvanta/ai",
+                          "--method", "org.freedesktop.Application.Open",
+                          "['" + overLong + "', 'corvantaai://checkout-return?by=bus']", "{}"})
+                     .exitCode,
+                 0);
+
+        QCOMPARE(program.waitForExit(), 0);
+        QCOMPARE(program.lines().filter(QStringLiteral("take")),
+                 QStringList({"take 1", "take-item corvantaai://checkout-return?by=argument", "take 2",
+                              "take-item corvantaai://checkout-return?by=launch",
+                              "take-item corvantaai://checkout-return?by=bus"}));
+    }
+
+    // Outside any desktop environment xdg-open runs the registered entry's Exec line itself; the
+    // link must reach the running program that way too, wherever the program lies, and gio must
+    // still hand it over as before. Needs an X display (the suite runs under Xvfb).
+    void desktopOpenersWithoutADesktopEnvironmentHandTheLinkOver_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("folder"); // where the registered program lies
+        QTest::newRow("xdg-open, plain path") << "xdg-open" << "apps";
+        QTest::newRow("xdg-open, path with a blank") << "xdg-open" << "My Apps";
+        QTest::newRow("gio, path with a blank") << "gio" << "My Apps";
+    }
+
+    void desktopOpenersWithoutADesktopEnvironmentHandTheLinkOver()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, folder);
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run this suite under xvfb-run");
+        // A copy of the program (it finds its libraries by absolute path) in that folder.
+        const QString program = scratch.filePath(folder + QStringLiteral("/bin/corvanta-ai"));
+        QVERIFY(QDir().mkpath(QFileInfo(program).path()));
+        QFile::remove(program);
+        QVERIFY(QFile::copy(ProgramRunner().programPath(), program));
+
+        PrivateSessionBus bus;
+        QProcessEnvironment env = bus.environment();
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
+                                 "WAYLAND_DISPLAY", "BROWSER"})
+            env.remove(QString::fromLatin1(name));
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(QStringLiteral("bash"),
+                     {qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/scripts/register-url-handler.sh", program});
+        QVERIFY(script.waitForFinished(20000) && script.exitCode() == 0);
+        QVERIFY(bus.start());
+
+        env.insert(QStringLiteral("CORVANTA_APP_LIBRARY"), qEnvironmentVariable("CORVANTA_FAKE_APP"));
+        env.insert(QStringLiteral("CORVANTA_FAKE_APP_STEPS"), QStringLiteral("pushes 1;take;quit"));
+        RunningProgram running(env);
+        running.start({});
+        QCOMPARE(runTool(env, QStringLiteral("gdbus"), {"wait", "--session", "--timeout", "15", "com.corvanta.ai"}).exitCode, 0);
+
+        const QString link = QStringLiteral("corvantaai://login-callback#access_token=a.b-c&refresh_token=r1");
+        const ToolRun opened = runTool(env, opener, opener == QLatin1String("gio") ? QStringList{"open", link}
+                                                                                 : QStringList{link});
+        QVERIFY2(opened.exitCode == 0, qPrintable(opened.errors));
+        QCOMPARE(running.waitForExit(), 0);
+        const QStringList lines = running.lines();
+        QVERIFY2(lines.contains(QStringLiteral("push ") + link), qPrintable(lines.join('\n')));
+        QCOMPARE(lines.filter(QStringLiteral("take")), QStringList({"take 1", "take-item " + link}));
     }
 
     void withoutABrowserOpenerTheSessionFailsToStart()

@@ -40,7 +40,7 @@ private slots:
         const QString path = socketIn("live");
         QVERIFY(first.listen(path));
         QSignalSpy received(&first, &SingleInstance::urlsReceived);
-        const QStringList urls{"corvantaai://login-callback?code=1#access_token=한글", QString(), "x://y"};
+        const QStringList urls{"corvantaai://login-callback?code=1#access_token=한글", "x://y"};
         QCOMPARE(handOverWhileServing(urls, path), SingleInstance::HandOver::Delivered);
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received.first().first().toStringList(), urls);
@@ -49,6 +49,23 @@ private slots:
 
         SingleInstance second;
         QVERIFY(!second.listen(path)); // a live instance keeps its socket
+    }
+
+    // Any program of the user can write to the socket: what it hands over is taken only as far
+    // as launch arguments would be.
+    void handedOverTextsThatAreNoLinksOrTooLongAreLeftOut()
+    {
+        SingleInstance instance;
+        const QString path = socketIn("filtered");
+        QVERIFY(instance.listen(path));
+        QSignalSpy received(&instance, &SingleInstance::urlsReceived);
+        const QString longest = QStringLiteral("corvantaai://login-callback#error_description=")
+                                    .leftJustified(maxLaunchUrlLength, QLatin1Char('a'));
+        const QStringList links{"corvantaai://payment-return?n=1", longest};
+        QCOMPARE(handOverWhileServing({QString(), links[0], longest + QLatin1Char('a'), "--help", longest}, path),
+                 SingleInstance::HandOver::Delivered);
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().toStringList(), links);
     }
 
     void nobodyListeningIsNoRunningInstance()
@@ -121,6 +138,11 @@ private slots:
         QTest::newRow("options and paths left out")
             << QStringList{"corvanta-ai", "--verbose", "/home/u/file", "corvantaai://a", "https://b.example/"}
             << QStringList{"corvantaai://a", "https://b.example/"};
+        const QString longest = QStringLiteral("corvantaai://login-callback#error_description=")
+                                    .leftJustified(maxLaunchUrlLength, QLatin1Char('a'));
+        QTest::newRow("links up to 64 KiB") << QStringList{"corvanta-ai", longest} << QStringList{longest};
+        QTest::newRow("longer links left out")
+            << QStringList{"corvanta-ai", longest + QLatin1Char('a'), "corvantaai://a"} << QStringList{"corvantaai://a"};
     }
 
     void launchArgumentsThatAreUrls()

@@ -377,18 +377,73 @@ private slots:
     {
         QFETCH(QString, error);
         QFETCH(bool, shown);
+        QSignalSpy dialogs(state.get(), &LoginFormState::callbackErrorRequested);
         state->start();
         backend->onError(error);
+        QCOMPARE(messages->size(), 0);
         if (shown) {
-            QCOMPARE(onlyMessage().title, QStringLiteral("로그인 확인 필요"));
-            QCOMPARE(onlyMessage().message, error);
+            QCOMPARE(dialogs.size(), 1);
+            QCOMPARE(dialogs.first().first().toString(), QStringLiteral("로그인 확인 필요"));
+            QCOMPARE(state->callbackError(), error);
         } else {
-            QCOMPARE(messages->size(), 0);
+            QCOMPARE(dialogs.size(), 0);
         }
         // The same user arriving twice (a restored session and a callback) opens one home page.
         backend->onSignedIn(FakeLoginBackend::user("callback@corvanta.test"));
         backend->onSignedIn(FakeLoginBackend::user("callback@corvanta.test"));
         QCOMPARE(homes, QStringList{QStringLiteral("callback@corvanta.test")});
+    }
+
+    // Any program can hand the program links by the hundred: their failures share one dialog,
+    // which says the latest, and a new one opens only once it has closed.
+    void failuresOfHandedOverLinksShareOneDialog()
+    {
+        QSignalSpy dialogs(state.get(), &LoginFormState::callbackErrorRequested);
+        QSignalSpy texts(state.get(), &LoginFormState::callbackErrorChanged);
+        state->start();
+        for (int i = 1; i <= 50; ++i)
+            backend->onError(QStringLiteral("실패 %1").arg(i));
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(texts.size(), 50);
+        QCOMPARE(state->callbackError(), QStringLiteral("실패 50"));
+        // The same text again changes nothing.
+        backend->onError(QStringLiteral("실패 50"));
+        QCOMPARE(texts.size(), 50);
+
+        state->callbackErrorClosed();
+        backend->onError(QStringLiteral("실패 50"));
+        QCOMPARE(dialogs.size(), 2);
+        QCOMPARE(state->callbackError(), QStringLiteral("실패 50"));
+        QCOMPARE(messages->size(), 0);
+    }
+
+    // The sender writes the text: the dialog shows it on one line and no longer than its limit.
+    void failureTextsOfHandedOverLinksAreOneLineAndCut_data()
+    {
+        const qsizetype limit = LoginFormState::maxCallbackErrorLength;
+        const QString ellipsis(QChar(0x2026));
+        const QString clef = QString::fromUcs4(U"\U0001D11E"); // two UTF-16 units
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "Provider unavailable" << "Provider unavailable";
+        QTest::newRow("lines and blanks") << "  계정이\n\n정지되었습니다.\t 비밀번호를  보내주세요 "
+                                          << "계정이 정지되었습니다. 비밀번호를 보내주세요";
+        QTest::newRow("at the limit") << QString(limit, QLatin1Char('a')) << QString(limit, QLatin1Char('a'));
+        QTest::newRow("over the limit") << QString(limit + 1, QLatin1Char('a'))
+                                        << QString(limit, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("thousands of lines") << QStringLiteral("가\n").repeated(5000)
+                                            << QStringLiteral("가 ").repeated(limit / 2) + ellipsis;
+        QTest::newRow("character across the limit") << QString(limit - 1, QLatin1Char('a')) + clef
+                                                    << QString(limit - 1, QLatin1Char('a')) + ellipsis;
+    }
+
+    void failureTextsOfHandedOverLinksAreOneLineAndCut()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        state->start();
+        backend->onError(error);
+        QCOMPARE(state->callbackError(), shown);
     }
 
     void callbacksAfterTheFormIsGoneDoNothing()
