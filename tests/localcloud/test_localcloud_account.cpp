@@ -118,6 +118,75 @@ private slots:
         QVERIFY(reply.header("Location").startsWith(cloud.baseUrl().toUtf8() + "/site#access_token="));
     }
 
+    // Someone who signs up with another person's address first must not end up owning the
+    // account once its owner signs up and confirms.
+    void aSignUpAgainBeforeConfirmationTakesTheNewPasswordAndData()
+    {
+        const std::string email = "victim@corvanta.test";
+        QCOMPARE(signUp(email, "attacker-pass1!", "corvantaai://login-callback", {{"display_name", "공격자"}}).status, 200);
+        const auto again = signUp(email, "victim-pass1!", "corvantaai://login-callback", {{"display_name", "본인"}});
+        QCOMPARE(again.status, 200);
+        JCOMPARE(bodyJson(again)["user_metadata"]["display_name"], "본인");
+
+        const std::string link = lastMail(email)["link"];
+        QVERIFY(cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())))
+                    .header("Location")
+                    .startsWith("corvantaai://login-callback#access_token="));
+        QCOMPARE(passwordGrant(cloud, email, "attacker-pass1!").status, 400);
+        const auto signedIn = passwordGrant(cloud, email, "victim-pass1!");
+        QCOMPARE(signedIn.status, 200);
+        JCOMPARE(bodyJson(signedIn)["user"]["user_metadata"]["display_name"], "본인");
+    }
+
+    // As with the real service, one mail of a kind per address and interval: without it,
+    // anyone could fill an inbox with confirmation links or reset codes.
+    void mailsOfAKindAreSpacedPerAddress()
+    {
+        constexpr int kIntervalSeconds = 3;
+        LocalCloudProcess paced({"--seed-demo", "none", "--mail-interval", QString::number(kIntervalSeconds)});
+        QVERIFY2(paced.start(), qPrintable(paced.errorString()));
+        const std::string email = "paced@corvanta.test";
+        const auto mailsOf = [&](const std::string &kind) {
+            int count = 0;
+            for (const auto &mail : Json::parse(paced.outboxFor(QString::fromStdString(email)).toStdString()))
+                count += mail["kind"] == kind;
+            return count;
+        };
+        const auto resend = [&] {
+            return paced.request("POST", "/auth/v1/resend", dump({{"type", "signup"}, {"email", email}}),
+                                 clientHeaders(paced));
+        };
+        const auto requestCode = [&] {
+            return bodyJson(function(paced, "password-reset-code", {{"action", "request"}, {"email", email}}));
+        };
+
+        QCOMPARE(paced.request("POST", "/auth/v1/signup", dump({{"email", email}, {"password", "paced-pass1!"}}),
+                               clientHeaders(paced))
+                     .status,
+                 200);
+        const auto tooSoon = resend();
+        QCOMPARE(tooSoon.status, 429);
+        JCOMPARE(bodyJson(tooSoon)["error_code"], "over_email_send_rate_limit");
+        QVERIFY(bodyJson(tooSoon)["msg"].get<std::string>().find("after") != std::string::npos);
+        const auto signUpAgain = paced.request("POST", "/auth/v1/signup",
+                                               dump({{"email", email}, {"password", "other-pass1!"}}), clientHeaders(paced));
+        QCOMPARE(signUpAgain.status, 429);
+
+        // Another kind of mail has a pace of its own.
+        JCOMPARE(requestCode()["success"], true);
+        const Json secondCode = requestCode();
+        JCOMPARE(secondCode["success"], false);
+        QVERIFY(secondCode["message"].get<std::string>().find("초 후에 다시 요청해주세요.") != std::string::npos);
+        QCOMPARE(mailsOf("signup_confirmation"), 1);
+        QCOMPARE(mailsOf("password_reset_code"), 1);
+
+        QTest::qWait(kIntervalSeconds * 1000 + 200);
+        QCOMPARE(resend().status, 200);
+        JCOMPARE(requestCode()["success"], true);
+        QCOMPARE(mailsOf("signup_confirmation"), 2);
+        QCOMPARE(mailsOf("password_reset_code"), 2);
+    }
+
     void emailRegisteredCheck_data()
     {
         QTest::addColumn<QByteArray>("params");
@@ -526,7 +595,8 @@ private:
                              {{"Content-Type", "application/x-www-form-urlencoded"}});
     }
 
-    LocalCloudProcess cloud;
+    // Codes and links are asked for again and again here; the pace of mails has its own cloud.
+    LocalCloudProcess cloud{{"--mail-interval", "0"}};
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudAccount)

@@ -244,7 +244,8 @@ private:
         return {program.exitCode(), program.readAllStandardOutput()};
     }
 
-    LocalCloudProcess cloud{{"--seed-demo", "none"}};
+    // Several mails go to one address here.
+    LocalCloudProcess cloud{{"--seed-demo", "none", "--mail-interval", "0"}};
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudGateway)
