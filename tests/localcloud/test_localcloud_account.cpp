@@ -498,6 +498,18 @@ private slots:
         QCOMPARE(decide(request, "accept").status, 400);
     }
 
+    // Anyone can open sign-in pages; the cloud keeps only the newest hundred waiting.
+    void waitingSignInPagesAreBounded()
+    {
+        const QString address = "/auth/v1/authorize?provider=google&redirect_to=corvantaai%3A%2F%2Flogin-callback";
+        const QByteArray oldest = requestIdOf(cloud.request("GET", address).body);
+        const QByteArray second = requestIdOf(cloud.request("GET", address).body);
+        for (int i = 0; i < 99; ++i)
+            QCOMPARE(cloud.request("GET", address).status, 200);
+        QCOMPARE(decide(oldest, "accept").status, 400);
+        QCOMPARE(decide(second, "accept").status, 302);
+    }
+
     void browserSignInCanBeDeclined()
     {
         const auto page = cloud.request("GET", "/auth/v1/authorize?provider=apple&redirect_to=corvantaai%3A%2F%2Flogin-callback");
