@@ -138,6 +138,21 @@ private slots:
         JCOMPARE(bodyJson(signedIn)["user"]["user_metadata"]["display_name"], "본인");
     }
 
+    // Sign-up mails a new link for an address not yet confirmed, so the sign-up dialog must
+    // not call it taken.
+    void anAddressCountsAsRegisteredOnceConfirmed()
+    {
+        const std::string email = "pending@corvanta.test";
+        QCOMPARE(signUp(email, "pending-pass1!", "corvantaai://login-callback").status, 200);
+        const auto registered = [&] {
+            return bodyJson(rpc(cloud, "check_email_registered", {{"p_email", email}}));
+        };
+        JCOMPARE(registered(), Json({{"exists", false}}));
+        const std::string link = lastMail(email)["link"];
+        cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())));
+        JCOMPARE(registered(), Json({{"exists", true}}));
+    }
+
     // As with the real service, one mail of a kind per address and interval: without it,
     // anyone could fill an inbox with confirmation links or reset codes.
     void mailsOfAKindAreSpacedPerAddress()
