@@ -51,7 +51,7 @@ bool mergeUserMetadata(Database &db, const std::string &userId, const RequestJso
 void setPassword(Database &db, const std::string &userId, const std::string &password);
 
 // How long after the request an account deletion takes effect; signing in meanwhile cancels it.
-inline constexpr std::int64_t kDeletionGraceMs = 7LL * 24 * 3600 * 1000;
+inline constexpr std::int64_t kDeletionGraceMs = 30LL * 24 * 3600 * 1000;
 
 // When a requested account deletion takes effect: the grace period after the request.
 // nullopt when no deletion is requested.

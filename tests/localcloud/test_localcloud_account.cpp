@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -374,9 +375,16 @@ private slots:
     {
         QCOMPARE(rpc(cloud, "request_account_deletion", Json::object()).status, 401);
         const QByteArray token = tokenOf(confirmedSession("leaving@corvanta.test", "leaving-pass1!"));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         const auto requested = rpc(cloud, "request_account_deletion", Json::object(), token);
         QCOMPARE(requested.status, 200);
-        QVERIFY(bodyJson(requested)["data"]["dataDeletionAt"].is_string());
+        // The app tells the user the account goes after 30 days.
+        const qint64 deletionAt = QDateTime::fromString(QString::fromStdString(bodyJson(requested)["data"]["dataDeletionAt"]),
+                                                        Qt::ISODateWithMs)
+                                      .toMSecsSinceEpoch();
+        constexpr qint64 kThirtyDaysMs = 30LL * 24 * 3600 * 1000;
+        QVERIFY2(deletionAt >= before + kThirtyDaysMs && deletionAt <= QDateTime::currentMSecsSinceEpoch() + kThirtyDaysMs,
+                 bodyJson(requested).dump().c_str());
         JCOMPARE(bodyJson(rpc(cloud, "cancel_account_deletion", Json::object(), token))["data"]["cancelled"], true);
         JCOMPARE(bodyJson(rpc(cloud, "cancel_account_deletion", Json::object(), token))["data"]["cancelled"], false);
     }
