@@ -25,7 +25,10 @@ void checkEmailRegistered(const RpcCall &call)
     const auto email = call.textParam("p_email");
     if (!email)
         return;
-    http::sendJson(call.res, 200, {{"exists", users::findByEmail(call.cloud.db, *email).has_value()}});
+    // An address that was never confirmed is still free: signing up with it again mails a new
+    // link (and takes the new password), which is what someone who lost the first mail needs.
+    const auto user = users::findByEmail(call.cloud.db, *email);
+    http::sendJson(call.res, 200, {{"exists", user && !user->isNull("email_confirmed_at")}});
 }
 
 void requestAccountDeletion(const RpcCall &call)

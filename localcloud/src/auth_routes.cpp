@@ -118,7 +118,10 @@ void registerAuthRoutes(httplib::Server &server, Cloud &cloud)
                 authError(res, 400, "validation_failed", "data must be a JSON object");
                 return;
             }
-            users::mergeUserMetadata(cloud.db, caller->userId, *data);
+            if (!users::mergeUserMetadata(cloud.db, caller->userId, *data)) {
+                authError(res, 400, "validation_failed", users::metadataTooLargeText());
+                return;
+            }
         }
         http::sendJson(res, 200, users::userJson(cloud.db, caller->userId));
     });

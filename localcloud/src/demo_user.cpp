@@ -29,7 +29,11 @@ std::string seedDemoUser(Cloud &cloud, const std::string &settingsFile)
     }
     if (const auto existing = users::findByEmail(cloud.db, *email))
         return existing->text("id");
-    return users::createEmailUser(cloud.db, *email, crypto::hashPassword(*password), settings.value("user_metadata", RequestJson::object()), true);
+    const std::string id = crypto::uuidV4();
+    users::createEmailUser(cloud.db, id, *email, crypto::hashPassword(*password),
+                           users::signUpMetadata(*email, id, settings.value("user_metadata", RequestJson::object()), true),
+                           true);
+    return id;
 }
 
 } // namespace localcloud

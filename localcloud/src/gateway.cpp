@@ -5,6 +5,7 @@
 #include "crypto.h"
 #include "host_check.h"
 #include "http.h"
+#include "server.h"
 
 #include <charconv>
 #include <chrono>
@@ -139,10 +140,7 @@ void installGateway(httplib::Server &server, Cloud &cloud)
     server.set_pre_routing_handler([&cloud](const httplib::Request &req, httplib::Response &res) {
         pendingAnswer.reset();
         requestedPath.clear();
-        // The server library cuts any answer whose status a route leaves unset by the Range
-        // header, copying the body once per range; the routes that serve ranges read the
-        // header themselves.
-        const_cast<httplib::Request &>(req).ranges.clear();
+        restoreRangeHeader(const_cast<httplib::Request &>(req));
 
         if (!req.has_header("Host"))
             return answerAndClose(res, 400, "Missing Host header");

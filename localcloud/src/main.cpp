@@ -10,6 +10,7 @@
 #include "routes.h"
 #include "schema.h"
 #include "secrets.h"
+#include "server.h"
 
 #include <httplib.h>
 
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
 
         localcloud::removeUnfinishedObjectFiles(*cloud);
 
-        httplib::Server server;
+        localcloud::Server server;
         server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
         server.set_payload_max_length(localcloud::kMaxUploadBodyBytes);
         // Headers and body go out in two writes; without this the peer's delayed ACK holds

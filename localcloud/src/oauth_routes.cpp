@@ -8,6 +8,7 @@
 #include "sessions.h"
 #include "users.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,14 +19,18 @@ namespace {
 using http::Service;
 
 constexpr std::int64_t kRequestLifetimeMs = 10 * 60 * 1000;
+// Anyone may open sign-in pages, so only so many are kept; a person has one or two open.
+constexpr std::size_t kMaxPendingRequests = 100;
 
 struct PendingRequest {
     std::string provider;
     std::string redirectTo;
     std::int64_t expiresAtMs = 0;
+    std::uint64_t order = 0;   // set by PendingRequests: the earlier added, the lower
 };
 
-// Sign-in requests shown to the user and not yet decided; each can be decided once.
+// Sign-in requests shown to the user and not yet decided; each can be decided once. When
+// kMaxPendingRequests are pending, a new one takes the place of the oldest.
 class PendingRequests {
 public:
     std::string add(PendingRequest request)
@@ -33,6 +38,11 @@ public:
         std::lock_guard lock(mutex_);
         const std::int64_t now = nowMillis();
         std::erase_if(requests_, [now](const auto &entry) { return entry.second.expiresAtMs < now; });
+        if (requests_.size() >= kMaxPendingRequests)
+            requests_.erase(std::min_element(requests_.begin(), requests_.end(), [](const auto &a, const auto &b) {
+                return a.second.order < b.second.order;
+            }));
+        request.order = ++added_;
         const std::string id = crypto::randomHex(16);
         requests_[id] = std::move(request);
         return id;
@@ -54,6 +64,7 @@ public:
 private:
     std::mutex mutex_;
     std::map<std::string, PendingRequest> requests_;
+    std::uint64_t added_ = 0;
 };
 
 std::string providerLabel(const std::string &provider)

@@ -61,6 +61,8 @@ const char *usageText()
            "  --access-token-ttl SECS   lifetime of issued access tokens (default 3600)\n"
            "  --refresh-token-reuse-interval SECS\n"
            "                            how long a used refresh token still answers its session (default 10)\n"
+           "  --mail-interval SECS      least time between two mails of one kind to one address\n"
+           "                            (default 60; 0: no limit, for tests)\n"
            "  --seed-demo DIR           demo data loaded into a new database (\"none\": no demo data)\n"
            "  --demo-user FILE          settings file of the seeded demo account\n";
 }
@@ -104,6 +106,8 @@ Options parseOptions(int argc, char **argv)
             options.accessTokenTtl = parseInteger(arg, value(), 1, kMaxLifetimeSeconds);
         else if (arg == "--refresh-token-reuse-interval")
             options.refreshTokenReuseInterval = parseInteger(arg, value(), 0, kMaxLifetimeSeconds);
+        else if (arg == "--mail-interval")
+            options.mailIntervalSeconds = parseInteger(arg, value(), 0, kMaxLifetimeSeconds);
         else if (arg == "--seed-demo")
             options.seedDemoDir = value();
         else if (arg == "--demo-user")

@@ -22,6 +22,8 @@ struct Options {
     std::string anonKey;
     std::int64_t accessTokenTtl = 3600;
     std::int64_t refreshTokenReuseInterval = 10;
+    // The least time between two mails of one kind (confirmation, reset code) to one address.
+    std::int64_t mailIntervalSeconds = 60;
     std::string seedDemoDir;
     std::string demoUserFile;
     bool help = false;

@@ -87,4 +87,13 @@ Json Outbox::read(const std::string &dir, const std::optional<std::string> &to)
     return mails;
 }
 
+std::int64_t secondsBeforeNextMail(const std::optional<std::string> &lastSent, std::int64_t intervalSeconds)
+{
+    const auto sent = lastSent ? millisFromIso(*lastSent) : std::nullopt;
+    if (!sent)
+        return 0;
+    const std::int64_t leftMs = *sent + intervalSeconds * 1000 - nowMillis();
+    return leftMs <= 0 ? 0 : (leftMs + 999) / 1000;
+}
+
 } // namespace localcloud

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,5 +30,10 @@ private:
     mutable std::mutex mutex_;
     unsigned sequence_ = 0;
 };
+
+// Mails of one kind go to an address at most once every `intervalSeconds`, as with the real
+// service. Answers the whole seconds left before the next may go, given when the last one of
+// that kind went (ISO-8601; none yet: nullopt); 0 when it may go now.
+std::int64_t secondsBeforeNextMail(const std::optional<std::string> &lastSent, std::int64_t intervalSeconds);
 
 } // namespace localcloud

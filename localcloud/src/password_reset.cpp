@@ -1,13 +1,14 @@
-// "password-reset-code": a 6-digit code mailed to the account, checked with a bounded number
-// of attempts before it expires, and then exchanged (once) for a new password. Wrong codes
-// are also counted per account over time, so that asking for new codes does not reopen
-// guessing.
+// "password-reset-code": a 6-digit code mailed to the account (no sooner after the last one
+// than the mail interval allows), checked with a bounded number of attempts before it
+// expires, and then exchanged (once) for a new password. Wrong codes are also counted per
+// account over time, so that asking for new codes does not reopen guessing.
 
 #include "clock.h"
 #include "cloud.h"
 #include "crypto.h"
 #include "functions.h"
 #include "http.h"
+#include "outbox.h"
 #include "sessions.h"
 #include "users.h"
 
@@ -59,17 +60,32 @@ void request(const FunctionCall &call)
     const auto email = emailOf(call);
     if (!email)
         return;
-    if (!users::findByEmail(call.cloud.db, *email)) {
-        call.refuse("가입되지 않은 이메일입니다.");
+    const std::string code = crypto::randomDigits(6);
+    std::optional<std::string> refusal;
+    // One transaction, so that of requests sent at once only one finds no recent mail.
+    call.cloud.db.transaction([&] {
+        const auto user = users::findByEmail(call.cloud.db, *email);
+        if (!user) {
+            refusal = "가입되지 않은 이메일입니다.";
+            return;
+        }
+        const std::int64_t wait =
+            secondsBeforeNextMail(user->optionalText("recovery_sent_at"), call.cloud.options.mailIntervalSeconds);
+        if (wait > 0) {
+            refusal = "인증번호를 방금 보냈습니다. " + std::to_string(wait) + "초 후에 다시 요청해주세요.";
+            return;
+        }
+        call.cloud.db.execute(
+            "INSERT INTO password_reset_codes (email, code_hash, expires_at, attempts, verified) VALUES (?, ?, ?, 0, 0)"
+            " ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, expires_at = excluded.expires_at,"
+            " attempts = 0, verified = 0",
+            {*email, codeHash(*email, code), nowMillis() + kCodeLifetimeMs});
+        call.cloud.db.execute("UPDATE users SET recovery_sent_at = ? WHERE email = ?", {isoNow(), *email});
+    });
+    if (refusal) {
+        call.refuse(*refusal);
         return;
     }
-    const std::string code = crypto::randomDigits(6);
-    call.cloud.db.execute(
-        "INSERT INTO password_reset_codes (email, code_hash, expires_at, attempts, verified) VALUES (?, ?, ?, 0, 0)"
-        " ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, expires_at = excluded.expires_at,"
-        " attempts = 0, verified = 0",
-        {*email, codeHash(*email, code), nowMillis() + kCodeLifetimeMs});
-    call.cloud.db.execute("UPDATE users SET recovery_sent_at = ? WHERE email = ?", {isoNow(), *email});
     call.cloud.outbox.deliver(*email, "password_reset_code", "[CORVANTA AI] 비밀번호 재설정 인증번호",
                               "비밀번호 재설정 인증번호는 " + code + " 입니다. 10분 안에 입력해주세요.", {{"code", code}});
     call.succeed({{"message", "인증번호를 이메일로 보냈습니다."}});

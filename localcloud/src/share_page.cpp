@@ -15,12 +15,17 @@
 #include "text_parts.h"
 #include "json.h"
 
+#include <algorithm>
+#include <optional>
 #include <regex>
+#include <vector>
 
 namespace localcloud {
 namespace {
 
 constexpr std::int64_t kPageAudioLifetimeSeconds = 3600;
+// Items per branch of the mind map drawn for a note without its own.
+constexpr std::size_t kFallbackItems = 4;
 
 using http::htmlEscape;
 
@@ -54,11 +59,18 @@ std::string clockText(const Json &ms)
     return buf;
 }
 
-// The title as the application shows it: without one trailing audio extension.
+// The title as the application shows a recording's: without one trailing audio extension,
+// a recorder's "YYYYMMDDHHmmss" name (perhaps with "_editN") as "YYYY.MM.DD HH:mm", and
+// nothing left as "녹음 파일".
 std::string displayTitle(const std::string &title)
 {
     static const std::regex extension(R"(\.(mp3|m4a|wav)$)", std::regex::icase);
-    return std::regex_replace(title, extension, "");
+    static const std::regex recorderName(R"(^(\d{4})(\d{2})(\d{2})(\d{2})(\d{2})\d{2}(?:_edit\d+)?$)");
+    const std::string rest = std::regex_replace(title, extension, "");
+    std::smatch digits;
+    if (std::regex_match(rest, digits, recorderName))
+        return digits.str(1) + "." + digits.str(2) + "." + digits.str(3) + " " + digits.str(4) + ":" + digits.str(5);
+    return rest.empty() ? "녹음 파일" : rest;
 }
 
 std::string summaryHtml(const Json &ai)
@@ -91,11 +103,12 @@ std::optional<std::pair<Database::Row, Json>> ownedRecording(Cloud &cloud, const
     return std::make_pair(*recording, result ? aiResultJson(*result) : Json());
 }
 
-std::string recordingBody(Cloud &cloud, const Database::Row &link)
+// The page's content for a shared recording; nullopt when the recording is gone.
+std::optional<std::string> recordingBody(Cloud &cloud, const Database::Row &link)
 {
     const auto found = ownedRecording(cloud, link.text("user_id"), link.text("source_id"));
     if (!found)
-        return "<p>공유된 녹음을 찾을 수 없습니다.</p>";
+        return std::nullopt;
     const auto &[recording, ai] = *found;
     const std::string scope = link.text("share_scope");
     std::string html;
@@ -113,42 +126,116 @@ std::string recordingBody(Cloud &cloud, const Database::Row &link)
     return html;
 }
 
-std::string sourceTranscriptsHtml(Cloud &cloud, const std::string &userId, const std::string &sourceIdsText)
+// The link owner's recordings that a note was made from and that are still there, in the
+// note's order, with their AI results.
+std::vector<std::pair<Database::Row, Json>> noteSources(Cloud &cloud, const std::string &userId,
+                                                        const std::string &sourceIdsText)
 {
     const Json ids = Json::parse(sourceIdsText, nullptr, false);
-    std::string html;
+    std::vector<std::pair<Database::Row, Json>> sources;
     if (ids.is_array())
-        for (const auto &id : ids) {
-            const auto found = id.is_string() ? ownedRecording(cloud, userId, id.get<std::string>()) : std::nullopt;
-            if (found && !found->second.is_null())
-                html += "<h3>" + htmlEscape(displayTitle(found->first.text("file_name"))) + "</h3>"
-                    + transcriptHtml(found->second);
-        }
+        for (const auto &id : ids)
+            if (auto found = id.is_string() ? ownedRecording(cloud, userId, id.get<std::string>()) : std::nullopt)
+                sources.push_back(std::move(*found));
+    return sources;
+}
+
+std::string sourceTranscriptsHtml(const std::vector<std::pair<Database::Row, Json>> &sources)
+{
+    std::string html;
+    for (const auto &[recording, ai] : sources)
+        if (!ai.is_null())
+            html += "<h3>" + htmlEscape(displayTitle(recording.text("file_name"))) + "</h3>" + transcriptHtml(ai);
     return html.empty() ? std::string() : "<h2>전사</h2>" + html;
 }
 
-std::string mindMapHtml(const Json &mindmap)
+// The texts of a JSON array that are not blank; nothing for anything else.
+std::vector<std::string> textList(const Json &value)
 {
-    std::string html = "<h2>마인드맵</h2><p><b>" + htmlEscape(textAt(mindmap, "center")) + "</b></p><ul>";
-    for (const auto &branch : mindmap.value("branches", Json::array())) {
-        if (!branch.is_object())
-            continue;
-        html += "<li>" + htmlEscape(textAt(branch, "title")) + "<ul>";
-        for (const auto &item : branch.value("items", Json::array()))
-            if (item.is_string())
-                html += "<li>" + htmlEscape(item.get<std::string>()) + "</li>";
+    std::vector<std::string> texts;
+    if (value.is_array())
+        for (const auto &item : value)
+            if (item.is_string() && !textparts::trim(item.get<std::string>()).empty())
+                texts.push_back(item.get<std::string>());
+    return texts;
+}
+
+// The items of a bulleted text: the pieces between line breaks, "•", "·" and "-", trimmed.
+std::vector<std::string> bulletItems(const std::string &text)
+{
+    static const std::regex separators("(?:[\r\n-]|\xE2\x80\xA2|\xC2\xB7)+");
+    std::vector<std::string> items;
+    for (std::sregex_token_iterator piece(text.begin(), text.end(), separators, -1), end; piece != end; ++piece)
+        if (std::string item = textparts::trim(piece->str()); !item.empty())
+            items.push_back(std::move(item));
+    return items;
+}
+
+struct MindMapBranch {
+    std::string title;
+    std::vector<std::string> items;
+};
+
+struct MindMap {
+    std::string center;
+    std::vector<MindMapBranch> branches;
+};
+
+// The mind map the application draws for a note: its own when it has a branch; otherwise one
+// around the note's title with up to four of its themes, decisions and (still present) source
+// recordings, oldest first, leaving out what has none.
+MindMap noteMindMap(const Json &note, const std::vector<std::pair<Database::Row, Json>> &sources)
+{
+    const Json stored = note.value("mindmap", Json());
+    MindMap own{stored.contains("center") && stored["center"].is_string() ? stored["center"].get<std::string>() : "AI 노트", {}};
+    if (stored.is_object() && stored.value("branches", Json()).is_array())
+        for (const auto &branch : stored["branches"])
+            if (branch.is_object() && !textparts::trim(textAt(branch, "title")).empty())
+                own.branches.push_back({textAt(branch, "title"), textList(branch.value("items", Json()))});
+    if (!own.branches.empty())
+        return own;
+
+    const auto firstFew = [](std::vector<std::string> items) {
+        items.resize(std::min(items.size(), kFallbackItems));
+        return items;
+    };
+    MindMap fallback{note.contains("title") && note["title"].is_string() ? note["title"].get<std::string>() : "AI 노트", {}};
+    fallback.branches.push_back({"반복 주제", firstFew(textList(note.value("themes", Json())))});
+    fallback.branches.push_back({"결정사항", firstFew(bulletItems(textAt(note, "decisions")))});
+    std::vector<const Database::Row *> recordings;
+    for (const auto &source : sources)
+        recordings.push_back(&source.first);
+    std::stable_sort(recordings.begin(), recordings.end(), [](const Database::Row *a, const Database::Row *b) {
+        return a->text("recorded_at") < b->text("recorded_at");
+    });
+    std::vector<std::string> titles;
+    for (const Database::Row *recording : recordings)
+        titles.push_back(displayTitle(recording->text("file_name")));
+    fallback.branches.push_back({"관련 녹음", firstFew(std::move(titles))});
+    std::erase_if(fallback.branches, [](const MindMapBranch &branch) { return branch.items.empty(); });
+    return fallback;
+}
+
+std::string mindMapHtml(const MindMap &mindMap)
+{
+    std::string html = "<h2>마인드맵</h2><p><b>" + htmlEscape(mindMap.center) + "</b></p><ul>";
+    for (const auto &branch : mindMap.branches) {
+        html += "<li>" + htmlEscape(branch.title) + "<ul>";
+        for (const auto &item : branch.items)
+            html += "<li>" + htmlEscape(item) + "</li>";
         html += "</ul></li>";
     }
     return html + "</ul>";
 }
 
-std::string noteBody(Cloud &cloud, const Database::Row &link)
+// The page's content for a shared AI note; nullopt when the note is gone.
+std::optional<std::string> noteBody(Cloud &cloud, const Database::Row &link)
 {
     const auto row = cloud.db.queryOne("SELECT note, source_ids FROM ai_notes WHERE id = ? AND user_id = ?",
                                        {link.text("source_id"), link.text("user_id")});
     const Json note = row ? Json::parse(row->text("note"), nullptr, false) : Json();
     if (!note.is_object())
-        return "<p>공유된 AI 노트를 찾을 수 없습니다.</p>";
+        return std::nullopt;
     const std::string scope = link.text("share_scope");
     std::string html = "<h2>종합 요약</h2>" + paragraphs(textAt(note, "summary"));
     const Json themes = note.value("themes", Json::array());
@@ -161,10 +248,12 @@ std::string noteBody(Cloud &cloud, const Database::Row &link)
     }
     if (const std::string decisions = textAt(note, "decisions"); !textparts::trim(decisions).empty())
         html += "<h2>결정사항</h2>" + paragraphs(decisions);
-    if (includesTranscript(scope))
-        html += sourceTranscriptsHtml(cloud, link.text("user_id"), row->text("source_ids"));
-    if (scope == "full" && note.contains("mindmap") && note["mindmap"].is_object())
-        html += mindMapHtml(note["mindmap"]);
+    if (!includesTranscript(scope))
+        return html;
+    const auto sources = noteSources(cloud, link.text("user_id"), row->text("source_ids"));
+    html += sourceTranscriptsHtml(sources);
+    if (scope == "full")
+        html += mindMapHtml(noteMindMap(note, sources));
     return html;
 }
 
@@ -191,7 +280,12 @@ void answer(httplib::Response &res, int status, const std::string &html)
 void showSharePage(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
 {
     const auto link = cloud.db.queryOne("SELECT * FROM share_links WHERE slug = ?", {std::string(req.matches[1])});
-    if (!link) {
+    // A link to a recording or note that was deleted since leads nowhere, like an unknown one
+    // (its owner never stopped it).
+    std::optional<std::string> body;
+    if (link)
+        body = link->text("source_type") == "ai_note" ? noteBody(cloud, *link) : recordingBody(cloud, *link);
+    if (!body) {
         answer(res, 404, page("링크를 찾을 수 없습니다", "<p>주소를 다시 확인해주세요.</p>"));
         return;
     }
@@ -205,8 +299,7 @@ void showSharePage(const httplib::Request &req, httplib::Response &res, Cloud &c
         answer(res, 410, page("만료된 링크입니다", "<p>공유 기간이 끝났습니다. 공유한 사람에게 새 링크를 요청해주세요.</p>"));
         return;
     }
-    const std::string body = link->text("source_type") == "ai_note" ? noteBody(cloud, *link) : recordingBody(cloud, *link);
-    answer(res, 200, page(displayTitle(link->text("title")), body));
+    answer(res, 200, page(displayTitle(link->text("title")), *body));
 }
 
 } // namespace

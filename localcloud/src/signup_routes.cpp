@@ -4,6 +4,7 @@
 #include "cloud.h"
 #include "crypto.h"
 #include "http.h"
+#include "outbox.h"
 #include "redirects.h"
 #include "sessions.h"
 #include "users.h"
@@ -37,6 +38,13 @@ std::string issueConfirmationToken(Database &db, const std::string &userId)
     db.execute("UPDATE users SET confirmation_token_hash = ?, confirmation_sent_at = ? WHERE id = ?",
                {crypto::sha256Hex(token), isoNow(), userId});
     return token;
+}
+
+// The auth service's answer to a mail asked for too soon after the last one.
+void tooSoon(httplib::Response &res, std::int64_t seconds)
+{
+    authError(res, 429, "over_email_send_rate_limit",
+              "For security purposes, you can only request this after " + std::to_string(seconds) + " seconds.");
 }
 
 void mailConfirmation(Cloud &cloud, const std::string &email, const std::string &token, const std::string &redirectTo)
@@ -78,25 +86,43 @@ void signup(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
     const std::string redirectTo = requestedRedirect(req, *body);
 
     // The address is looked up and taken in one transaction: of two sign-ups at once, the
-    // second finds the first one's account.
+    // second finds the first one's account (and its mail, too recent for another).
     const std::string passwordHash = crypto::hashPassword(*password);
+    const RequestJson sentData = data != body->end() && data->is_object() ? *data : RequestJson::object();
+    enum class Outcome { Mailed, Registered, TooLarge, TooSoon };
     std::string userId, token;
-    const bool registered = cloud.db.transaction([&] {
-        if (const auto existing = users::findByEmail(cloud.db, email)) {
-            if (!existing->isNull("email_confirmed_at"))
-                return true;
-            userId = existing->text("id");
+    std::int64_t wait = 0;
+    const Outcome outcome = cloud.db.transaction([&] {
+        const auto existing = users::findByEmail(cloud.db, email);
+        if (existing && !existing->isNull("email_confirmed_at"))
+            return Outcome::Registered;
+        userId = existing ? existing->text("id") : crypto::uuidV4();
+        const Json metadata = users::signUpMetadata(email, userId, sentData, false);
+        if (!users::metadataFits(metadata))
+            return Outcome::TooLarge;
+        if (existing) {
+            wait = secondsBeforeNextMail(existing->optionalText("confirmation_sent_at"), cloud.options.mailIntervalSeconds);
+            if (wait > 0)
+                return Outcome::TooSoon;
+            users::restartSignUp(cloud.db, userId, passwordHash, metadata);
         } else {
-            userId = users::createEmailUser(cloud.db, email, passwordHash,
-                                            data != body->end() && data->is_object() ? *data : RequestJson::object(),
-                                            false);
+            users::createEmailUser(cloud.db, userId, email, passwordHash, metadata, false);
         }
         token = issueConfirmationToken(cloud.db, userId);
-        return false;
+        return Outcome::Mailed;
     });
-    if (registered) {
+    switch (outcome) {
+    case Outcome::Registered:
         authError(res, 422, "user_already_exists", "User already registered");
         return;
+    case Outcome::TooLarge:
+        authError(res, 400, "validation_failed", users::metadataTooLargeText());
+        return;
+    case Outcome::TooSoon:
+        tooSoon(res, wait);
+        return;
+    case Outcome::Mailed:
+        break;
     }
     mailConfirmation(cloud, email, token, redirectTo);
     http::sendJson(res, 200, users::userJson(cloud.db, userId));
@@ -117,9 +143,22 @@ void resend(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
         return;
     }
     // Unknown and already confirmed addresses get the same answer, and no mail.
-    const auto user = users::findByEmail(cloud.db, email);
-    if (user && user->isNull("email_confirmed_at"))
-        mailConfirmation(cloud, email, issueConfirmationToken(cloud.db, user->text("id")), requestedRedirect(req, *body));
+    std::string token;
+    std::int64_t wait = 0;
+    cloud.db.transaction([&] {
+        const auto user = users::findByEmail(cloud.db, email);
+        if (!user || !user->isNull("email_confirmed_at"))
+            return;
+        wait = secondsBeforeNextMail(user->optionalText("confirmation_sent_at"), cloud.options.mailIntervalSeconds);
+        if (wait == 0)
+            token = issueConfirmationToken(cloud.db, user->text("id"));
+    });
+    if (wait > 0) {
+        tooSoon(res, wait);
+        return;
+    }
+    if (!token.empty())
+        mailConfirmation(cloud, email, token, requestedRedirect(req, *body));
     http::sendJson(res, 200, Json::object());
 }
 

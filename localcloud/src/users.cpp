@@ -75,19 +75,31 @@ std::optional<Database::Row> findById(Database &db, const std::string &id)
     return db.queryOne("SELECT * FROM users WHERE id = ?", {id});
 }
 
-std::string createEmailUser(Database &db, const std::string &email, const std::string &passwordHash,
-                            const RequestJson &extraMetadata, bool confirmed)
+bool metadataFits(const Json &userMetadata)
 {
-    const std::string id = crypto::uuidV4();
-    const std::string address = normaliseEmail(email);
-    const std::string now = isoNow();
-    Json userMetadata = Json::object();
-    if (extraMetadata.is_object())
-        userMetadata = extraMetadata;
-    userMetadata["email"] = address;
+    return userMetadata.dump().size() <= kMaxUserMetadataBytes;
+}
+
+std::string metadataTooLargeText()
+{
+    return "user_metadata is too large: at most " + std::to_string(kMaxUserMetadataBytes) + " bytes of JSON";
+}
+
+Json signUpMetadata(const std::string &email, const std::string &userId, const RequestJson &data, bool confirmed)
+{
+    Json userMetadata = data.is_object() ? Json(data) : Json::object();
+    userMetadata["email"] = normaliseEmail(email);
     userMetadata["email_verified"] = confirmed;
     userMetadata["phone_verified"] = false;
-    userMetadata["sub"] = id;
+    userMetadata["sub"] = userId;
+    return userMetadata;
+}
+
+void createEmailUser(Database &db, const std::string &id, const std::string &email, const std::string &passwordHash,
+                     const Json &userMetadata, bool confirmed)
+{
+    const std::string address = normaliseEmail(email);
+    const std::string now = isoNow();
     const Json appMetadata = {{"provider", "email"}, {"providers", Json::array({"email"})}};
     const Json identityData = {
         {"email", address}, {"email_verified", confirmed}, {"phone_verified", false}, {"sub", id}};
@@ -101,7 +113,12 @@ std::string createEmailUser(Database &db, const std::string &email, const std::s
                    " VALUES (?, ?, 'email', ?, ?, ?, ?)",
                    {crypto::uuidV4(), id, id, identityData.dump(), now, now});
     });
-    return id;
+}
+
+void restartSignUp(Database &db, const std::string &userId, const std::string &passwordHash, const Json &userMetadata)
+{
+    db.execute("UPDATE users SET password_hash = ?, user_metadata = ?, updated_at = ? WHERE id = ? AND email_confirmed_at IS NULL",
+               {passwordHash, userMetadata.dump(), isoNow(), userId});
 }
 
 void linkProviderIdentity(Database &db, const std::string &userId, const std::string &provider)
@@ -171,12 +188,12 @@ Json userJson(Database &db, const std::string &userId)
     };
 }
 
-void mergeUserMetadata(Database &db, const std::string &userId, const RequestJson &data)
+bool mergeUserMetadata(Database &db, const std::string &userId, const RequestJson &data)
 {
-    db.transaction([&] {
+    return db.transaction([&] {
         const auto row = findById(db, userId);
         if (!row)
-            return;
+            return true;
         Json metadata = parseObject(row->text("user_metadata"));
         for (const auto &[key, value] : data.items()) {
             if (value.is_null())
@@ -184,7 +201,10 @@ void mergeUserMetadata(Database &db, const std::string &userId, const RequestJso
             else
                 metadata[key] = value;
         }
+        if (!metadataFits(metadata))
+            return false;
         db.execute("UPDATE users SET user_metadata = ?, updated_at = ? WHERE id = ?", {metadata.dump(), isoNow(), userId});
+        return true;
     });
 }
 

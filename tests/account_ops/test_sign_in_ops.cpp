@@ -30,7 +30,9 @@ class TestSignInOps : public QObject {
 private slots:
     void initTestCase()
     {
-        cloud = std::make_unique<LocalCloudProcess>(QStringList{QStringLiteral("--seed-demo"), QStringLiteral("none")});
+        // A resend follows its sign-up at once here, sooner than the real service's pace allows.
+        cloud = std::make_unique<LocalCloudProcess>(QStringList{QStringLiteral("--seed-demo"), QStringLiteral("none"),
+                                                                QStringLiteral("--mail-interval"), QStringLiteral("0")});
         QVERIFY2(startAppCloud(*cloud), qPrintable(cloud->errorString()));
     }
 

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -116,6 +117,90 @@ private slots:
         const std::string link = lastMail("redirect@corvanta.test")["link"];
         const auto reply = cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())));
         QVERIFY(reply.header("Location").startsWith(cloud.baseUrl().toUtf8() + "/site#access_token="));
+    }
+
+    // Someone who signs up with another person's address first must not end up owning the
+    // account once its owner signs up and confirms.
+    void aSignUpAgainBeforeConfirmationTakesTheNewPasswordAndData()
+    {
+        const std::string email = "victim@corvanta.test";
+        QCOMPARE(signUp(email, "attacker-pass1!", "corvantaai://login-callback", {{"display_name", "공격자"}}).status, 200);
+        const auto again = signUp(email, "victim-pass1!", "corvantaai://login-callback", {{"display_name", "본인"}});
+        QCOMPARE(again.status, 200);
+        JCOMPARE(bodyJson(again)["user_metadata"]["display_name"], "본인");
+
+        const std::string link = lastMail(email)["link"];
+        QVERIFY(cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())))
+                    .header("Location")
+                    .startsWith("corvantaai://login-callback#access_token="));
+        QCOMPARE(passwordGrant(cloud, email, "attacker-pass1!").status, 400);
+        const auto signedIn = passwordGrant(cloud, email, "victim-pass1!");
+        QCOMPARE(signedIn.status, 200);
+        JCOMPARE(bodyJson(signedIn)["user"]["user_metadata"]["display_name"], "본인");
+    }
+
+    // Sign-up mails a new link for an address not yet confirmed, so the sign-up dialog must
+    // not call it taken.
+    void anAddressCountsAsRegisteredOnceConfirmed()
+    {
+        const std::string email = "pending@corvanta.test";
+        QCOMPARE(signUp(email, "pending-pass1!", "corvantaai://login-callback").status, 200);
+        const auto registered = [&] {
+            return bodyJson(rpc(cloud, "check_email_registered", {{"p_email", email}}));
+        };
+        JCOMPARE(registered(), Json({{"exists", false}}));
+        const std::string link = lastMail(email)["link"];
+        cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())));
+        JCOMPARE(registered(), Json({{"exists", true}}));
+    }
+
+    // As with the real service, one mail of a kind per address and interval: without it,
+    // anyone could fill an inbox with confirmation links or reset codes.
+    void mailsOfAKindAreSpacedPerAddress()
+    {
+        constexpr int kIntervalSeconds = 3;
+        LocalCloudProcess paced({"--seed-demo", "none", "--mail-interval", QString::number(kIntervalSeconds)});
+        QVERIFY2(paced.start(), qPrintable(paced.errorString()));
+        const std::string email = "paced@corvanta.test";
+        const auto mailsOf = [&](const std::string &kind) {
+            int count = 0;
+            for (const auto &mail : Json::parse(paced.outboxFor(QString::fromStdString(email)).toStdString()))
+                count += mail["kind"] == kind;
+            return count;
+        };
+        const auto resend = [&] {
+            return paced.request("POST", "/auth/v1/resend", dump({{"type", "signup"}, {"email", email}}),
+                                 clientHeaders(paced));
+        };
+        const auto requestCode = [&] {
+            return bodyJson(function(paced, "password-reset-code", {{"action", "request"}, {"email", email}}));
+        };
+
+        QCOMPARE(paced.request("POST", "/auth/v1/signup", dump({{"email", email}, {"password", "paced-pass1!"}}),
+                               clientHeaders(paced))
+                     .status,
+                 200);
+        const auto tooSoon = resend();
+        QCOMPARE(tooSoon.status, 429);
+        JCOMPARE(bodyJson(tooSoon)["error_code"], "over_email_send_rate_limit");
+        QVERIFY(bodyJson(tooSoon)["msg"].get<std::string>().find("after") != std::string::npos);
+        const auto signUpAgain = paced.request("POST", "/auth/v1/signup",
+                                               dump({{"email", email}, {"password", "other-pass1!"}}), clientHeaders(paced));
+        QCOMPARE(signUpAgain.status, 429);
+
+        // Another kind of mail has a pace of its own.
+        JCOMPARE(requestCode()["success"], true);
+        const Json secondCode = requestCode();
+        JCOMPARE(secondCode["success"], false);
+        QVERIFY(secondCode["message"].get<std::string>().find("초 후에 다시 요청해주세요.") != std::string::npos);
+        QCOMPARE(mailsOf("signup_confirmation"), 1);
+        QCOMPARE(mailsOf("password_reset_code"), 1);
+
+        QTest::qWait(kIntervalSeconds * 1000 + 200);
+        QCOMPARE(resend().status, 200);
+        JCOMPARE(requestCode()["success"], true);
+        QCOMPARE(mailsOf("signup_confirmation"), 2);
+        QCOMPARE(mailsOf("password_reset_code"), 2);
     }
 
     void emailRegisteredCheck_data()
@@ -290,9 +375,16 @@ private slots:
     {
         QCOMPARE(rpc(cloud, "request_account_deletion", Json::object()).status, 401);
         const QByteArray token = tokenOf(confirmedSession("leaving@corvanta.test", "leaving-pass1!"));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         const auto requested = rpc(cloud, "request_account_deletion", Json::object(), token);
         QCOMPARE(requested.status, 200);
-        QVERIFY(bodyJson(requested)["data"]["dataDeletionAt"].is_string());
+        // The app tells the user the account goes after 30 days.
+        const qint64 deletionAt = QDateTime::fromString(QString::fromStdString(bodyJson(requested)["data"]["dataDeletionAt"]),
+                                                        Qt::ISODateWithMs)
+                                      .toMSecsSinceEpoch();
+        constexpr qint64 kThirtyDaysMs = 30LL * 24 * 3600 * 1000;
+        QVERIFY2(deletionAt >= before + kThirtyDaysMs && deletionAt <= QDateTime::currentMSecsSinceEpoch() + kThirtyDaysMs,
+                 bodyJson(requested).dump().c_str());
         JCOMPARE(bodyJson(rpc(cloud, "cancel_account_deletion", Json::object(), token))["data"]["cancelled"], true);
         JCOMPARE(bodyJson(rpc(cloud, "cancel_account_deletion", Json::object(), token))["data"]["cancelled"], false);
     }
@@ -429,6 +521,18 @@ private slots:
         QCOMPARE(decide(request, "accept").status, 400);
     }
 
+    // Anyone can open sign-in pages; the cloud keeps only the newest hundred waiting.
+    void waitingSignInPagesAreBounded()
+    {
+        const QString address = "/auth/v1/authorize?provider=google&redirect_to=corvantaai%3A%2F%2Flogin-callback";
+        const QByteArray oldest = requestIdOf(cloud.request("GET", address).body);
+        const QByteArray second = requestIdOf(cloud.request("GET", address).body);
+        for (int i = 0; i < 99; ++i)
+            QCOMPARE(cloud.request("GET", address).status, 200);
+        QCOMPARE(decide(oldest, "accept").status, 400);
+        QCOMPARE(decide(second, "accept").status, 302);
+    }
+
     void browserSignInCanBeDeclined()
     {
         const auto page = cloud.request("GET", "/auth/v1/authorize?provider=apple&redirect_to=corvantaai%3A%2F%2Flogin-callback");
@@ -526,7 +630,8 @@ private:
                              {{"Content-Type", "application/x-www-form-urlencoded"}});
     }
 
-    LocalCloudProcess cloud;
+    // Codes and links are asked for again and again here; the pace of mails has its own cloud.
+    LocalCloudProcess cloud{{"--mail-interval", "0"}};
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudAccount)

@@ -269,6 +269,44 @@ private slots:
         JCOMPARE(bodyJson(wrongType)["error_code"], "validation_failed");
     }
 
+    // Every access token carries the user metadata. Once a token outgrew the 8 KiB header
+    // limit, no request could carry it (the one undoing the metadata included), nor any new
+    // sign-in's: the account was lost for good.
+    void userMetadataStaysSmallEnoughForTheToken()
+    {
+        // The longest address the cloud takes, so that the token is as long as it gets.
+        const std::string email = std::string(64, 'm') + "@" + std::string(175, 'd') + ".corvanta.test";
+        const QByteArray first = confirmedUserToken(cloud, email, "metadata-pass1!");
+        const auto update = [&](const Json &data) {
+            return cloud.request("PUT", "/auth/v1/user", dump({{"data", data}}), clientHeaders(cloud, first));
+        };
+
+        const auto bloated = update({{"bio", std::string(54 * 1024, 'x')}});
+        QCOMPARE(bloated.status, 400);
+        JCOMPARE(bodyJson(bloated)["error_code"], "validation_failed");
+
+        // Grow the metadata as far as it is taken; the tokens then issued still work.
+        int accepted = 0;
+        for (int size = 500; update({{"bio", std::string(size, 'x')}}).status == 200; size += 500)
+            accepted = size;
+        QVERIFY2(accepted >= 1000, "metadata of a useful size is refused");
+        const auto session = passwordGrant(cloud, email, "metadata-pass1!");
+        QCOMPARE(session.status, 200);
+        QCOMPARE(bodyJson(session)["user"]["user_metadata"]["bio"].get<std::string>().size(), std::size_t(accepted));
+        const auto refreshed = cloud.request("POST", "/auth/v1/token?grant_type=refresh_token",
+                                             dump({{"refresh_token", bodyJson(session)["refresh_token"]}}), clientHeaders(cloud));
+        QCOMPARE(refreshed.status, 200);
+        QCOMPARE(cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, tokenOf(bodyJson(refreshed)))).status, 200);
+
+        // A sign-up is held to the same bound.
+        const auto signUp = cloud.request("POST", "/auth/v1/signup",
+                                          dump({{"email", "bloated@corvanta.test"}, {"password", "bloated-pass1!"},
+                                                {"data", {{"bio", std::string(54 * 1024, 'x')}}}}),
+                                          clientHeaders(cloud));
+        QCOMPARE(signUp.status, 400);
+        JCOMPARE(bodyJson(signUp)["error_code"], "validation_failed");
+    }
+
     void logoutEndsTheSession()
     {
         const Json kept = demoSession(cloud);

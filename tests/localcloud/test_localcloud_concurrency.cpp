@@ -1,5 +1,5 @@
 // Requests that arrive at the same moment: refreshes of one session, sign-ups of one address,
-// guesses of one reset code.
+// requests for and guesses of one reset code.
 
 #include <set>
 
@@ -54,7 +54,7 @@ private slots:
         }
     }
 
-    void signUpsOfOneAddressAtOnceMakeOneAccount()
+    void signUpsOfOneAddressAtOnceMakeOneAccountAndOneMail()
     {
         constexpr int kSignUps = 12;
         std::vector<PendingRequest> signUps;
@@ -62,22 +62,48 @@ private slots:
             signUps.push_back({"POST", "/auth/v1/signup",
                                dump({{"email", "twice@corvanta.test"}, {"password", "twice-pass" + std::to_string(i) + "!"}}),
                                clientHeaders(cloud)});
-        std::set<std::string> userIds;
+        int mailed = 0;
         for (const auto &reply : sendAtOnce(cloud, signUps)) {
-            // An address not yet confirmed answers every sign-up with its account (and a new mail).
-            QVERIFY2(reply.status == 200, reply.body.constData());
-            userIds.insert(bodyJson(reply)["id"].get<std::string>());
+            // One sign-up creates the account and mails its link; the others come too soon
+            // after that mail for one of their own.
+            if (reply.status == 200) {
+                ++mailed;
+                continue;
+            }
+            QCOMPARE(reply.status, 429);
+            JCOMPARE(bodyJson(reply)["error_code"], "over_email_send_rate_limit");
         }
-        QCOMPARE(userIds.size(), 1u);
+        QCOMPARE(mailed, 1);
+        const Json mails = Json::parse(cloud.outboxFor("twice@corvanta.test").toStdString());
+        QCOMPARE(mails.size(), 1u);
 
         // Once confirmed, every further sign-up is refused as registered.
-        const Json mails = Json::parse(cloud.outboxFor("twice@corvanta.test").toStdString());
         const std::string link = mails.back()["link"];
         cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())));
         for (const auto &reply : sendAtOnce(cloud, signUps)) {
             QCOMPARE(reply.status, 422);
             JCOMPARE(bodyJson(reply)["error_code"], "user_already_exists");
         }
+    }
+
+    // Ten thousand of these once left ten thousand mails.
+    void resetCodeRequestsAtOnceSendOneMail()
+    {
+        const std::string email = "flooded@corvanta.test";
+        confirmedUserToken(cloud, email, "flooded-pass1!");
+        const std::vector<PendingRequest> requests(
+            50, {"POST", "/functions/v1/password-reset-code", dump({{"action", "request"}, {"email", email}}),
+                 clientHeaders(cloud)});
+        int sent = 0;
+        for (const auto &reply : sendAtOnce(cloud, requests)) {
+            QCOMPARE(reply.status, 200);
+            sent += bodyJson(reply)["success"] == true;
+        }
+        QCOMPARE(sent, 1);
+        int codes = 0;
+        for (const auto &mail : Json::parse(cloud.outboxFor(QString::fromStdString(email)).toStdString()))
+            codes += mail["kind"] == "password_reset_code";
+        QCOMPARE(codes, 1);
     }
 
     void resetCodeGuessesAtOnceAreAllCounted()

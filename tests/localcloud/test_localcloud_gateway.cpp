@@ -1,10 +1,16 @@
 // What every request meets first: the Host check, the body limits, the order of the checks,
-// and who may read the outbox.
+// the time a request may take to arrive, and who may read the outbox.
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 #include "cloud_test_util.h"
 
@@ -44,6 +50,58 @@ private slots:
         QCOMPARE(answer.status, status);
         if (status != 200)
             QVERIFY(bodyJson({0, answer.body, {}})["message"].is_string());
+    }
+
+    // The server library answers a Range header it cannot parse by itself, before any handler
+    // runs; the cloud keeps the header from it, so that such a request meets the Host check too.
+    void aRangeHeaderMeetsTheHostCheckLikeAnyOther_data()
+    {
+        QTest::addColumn<QByteArray>("host");   // "%1" stands for the port
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::newRow("not a byte range, another name") << QByteArray("rebound.example:%1") << QByteArray("bytes=abc") << 421;
+        QTest::newRow("another unit, another name") << QByteArray("rebound.example:%1") << QByteArray("items=0-5") << 421;
+        QTest::newRow("not a byte range, loopback") << QByteArray("127.0.0.1:%1") << QByteArray("bytes=abc") << 200;
+    }
+
+    void aRangeHeaderMeetsTheHostCheckLikeAnyOther()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        const QByteArray hostHeader = QString::fromLatin1(host).arg(cloud.port()).toLatin1();
+        const RawAnswer answer = readRawAnswer(
+            cloud.raw("GET /site HTTP/1.1\r\nHost: " + hostHeader + "\r\nRange: " + range + "\r\nConnection: close\r\n\r\n"));
+        QCOMPARE(answer.status, status);
+    }
+
+    // Each of these clients sends a byte of its request head now and then, always within the
+    // time a single read waits; there are more of them than the cloud has workers.
+    void clientsThatSendSlowlyCannotHoldEveryWorker()
+    {
+        constexpr int kSlowClients = 135;
+        const QByteArray head = "GET /site HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(cloud.port())
+            + "\r\nX-Slow: " + QByteArray(200, 'a');
+        std::vector<std::unique_ptr<QTcpSocket>> slow;
+        int sent = 0;
+        const auto drip = [&] {
+            for (const auto &socket : slow)
+                socket->write(head.mid(sent, 1));
+            ++sent;
+        };
+        for (int i = 0; i < kSlowClients; ++i) {
+            slow.push_back(std::make_unique<QTcpSocket>());
+            slow.back()->connectToHost(QHostAddress::LocalHost, cloud.port());
+            QVERIFY(slow.back()->waitForConnected(5000));
+        }
+        drip();
+        QTimer dripping;
+        QObject::connect(&dripping, &QTimer::timeout, drip);
+        dripping.start(1000);
+
+        const auto reply = cloud.request("GET", "/site", {}, {}, 40000);
+        QCOMPARE(reply.status, 200);
+        QVERIFY(sent < head.size());   // the slow heads were still coming
     }
 
     void aRefusedHostReachesNoService()
@@ -186,7 +244,8 @@ private:
         return {program.exitCode(), program.readAllStandardOutput()};
     }
 
-    LocalCloudProcess cloud{{"--seed-demo", "none"}};
+    // Several mails go to one address here.
+    LocalCloudProcess cloud{{"--seed-demo", "none", "--mail-interval", "0"}};
 };
 
 QTEST_GUILESS_MAIN(TestLocalCloudGateway)

@@ -335,7 +335,8 @@ private slots:
                                   {"title", "면담"}, {"shareScope", "summary"}, {"expiresAt", nullptr}})["data"];
         QCOMPARE(upload({{"action", "delete_recording"}, {"recordingId", kProcessing}})["success"].get<bool>(), true);
         QCOMPARE(cloud->request("GET", path).status, 404);
-        QCOMPARE(pageOf(link).status, 410);
+        // The link leads nowhere now, as an unknown one does.
+        QCOMPARE(pageOf(link).status, 404);
         QCOMPARE(upload({{"action", "get_audio_url"}, {"recordingId", kProcessing}})["success"].get<bool>(), false);
     }
 

@@ -12,8 +12,12 @@ namespace {
 const char *kRecording = "b1111111-1111-4111-8111-111111111111";
 const char *kVoiceOnly = "b2222222-2222-4222-8222-222222222222";
 const char *kLaterDeleted = "b3333333-3333-4333-8333-333333333333";
+const char *kRecorderNamed = "b4444444-4444-4444-8444-444444444444";
+const char *kSharedThenDeleted = "b5555555-5555-4555-8555-555555555555";
 const char *kNote = "c1111111-1111-4111-8111-111111111111";
 const char *kNoteOfDeleted = "c2222222-2222-4222-8222-222222222222";
+const char *kNoteWithoutMap = "c3333333-3333-4333-8333-333333333333";
+const char *kNoteThenDeleted = "c4444444-4444-4444-8444-444444444444";
 const QByteArray kPng("\x89PNG\r\n\x1a\nmindmap", 15);
 
 // Sentences that appear in exactly one part of what is shared.
@@ -22,6 +26,20 @@ const QByteArray kTranscriptLine = "전사 전용 문장입니다.";
 const QByteArray kNoteSummaryLine = "노트 요약 문장입니다.";
 const QByteArray kNoteDecisionLine = "노트 결정입니다.";
 const QByteArray kNoteBranch = "노트 가지";
+
+// A note whose stored content has no mind map: themes, bulleted decisions, three recordings.
+template <class SeededNote>
+Json noteWithoutMap(const SeededNote &seededNote)
+{
+    Json note = seededNote(kNoteWithoutMap, kRecording,
+                           {{"title", "지도 없는 노트"},
+                            {"summary", "요약"},
+                            {"themes", Json::array({"주제1", "주제2", " ", "주제3", "주제4", "주제5"})},
+                            {"decisions", "- 첫 결정\n- 둘째 결정 · 셋째 결정\n\n"}});
+    note["sourceRecordingIds"] = Json::array({kVoiceOnly, kRecording, kRecorderNamed});
+    note["sourceCount"] = 3;
+    return note;
+}
 
 Json demoFolder()
 {
@@ -50,9 +68,13 @@ Json demoFolder()
         {"recordings",
          Json::array({demoRecording(kRecording, "주간 회의.wav", 2, withResult), demoRecording(kVoiceOnly, "음성 메모.wav", 1, nullptr),
                       demoRecording(kLaterDeleted, "곧 지울 녹음.wav", 1,
-                                    demoAiResult(transcriptOf({{"화자 1", "지워질 녹음의 문장입니다."}}), Json::array()))})},
+                                    demoAiResult(transcriptOf({{"화자 1", "지워질 녹음의 문장입니다."}}), Json::array())),
+                      demoRecording(kRecorderNamed, "20250301093015.wav", 3, nullptr),
+                      demoRecording(kSharedThenDeleted, "공유 후 지울 녹음.wav", 1, withResult)})},
         {"aiNotes", Json::array({seededNote(kNote, kRecording, note),
-                                 seededNote(kNoteOfDeleted, kLaterDeleted, {{"title", "지울 녹음 노트"}, {"summary", "요약"}})})},
+                                 seededNote(kNoteOfDeleted, kLaterDeleted, {{"title", "지울 녹음 노트"}, {"summary", "요약"}}),
+                                 noteWithoutMap(seededNote),
+                                 seededNote(kNoteThenDeleted, kRecording, {{"title", "공유 후 지울 노트"}, {"summary", "요약"}})})},
         {"shareLinks", Json::array({seededLink("d1111111-1111-4111-8111-111111111111", "seeded-expired", "active", 3, 24),
                                     seededLink("d2222222-2222-4222-8222-222222222222", "seeded-revoked", "revoked", 1, nullptr)})},
     };
@@ -216,6 +238,46 @@ private slots:
         const auto page = pageOf(link);
         QCOMPARE(page.status, 200);
         QVERIFY(!page.body.contains("지워질 녹음의 문장입니다."));
+    }
+
+    // The deleted item is gone for everyone; its owner never stopped the link.
+    void linksToDeletedItemsLeadNowhere_data()
+    {
+        QTest::addColumn<QString>("sourceType");
+        QTest::addColumn<QString>("sourceId");
+        QTest::addColumn<QByteArray>("deletion");
+        QTest::newRow("recording") << "recording" << kSharedThenDeleted
+                                   << dump({{"action", "delete_recording"}, {"recordingId", kSharedThenDeleted}});
+        QTest::newRow("note") << "ai_note" << kNoteThenDeleted
+                              << dump({{"action", "delete_ai_note"}, {"noteId", kNoteThenDeleted}});
+    }
+
+    void linksToDeletedItemsLeadNowhere()
+    {
+        QFETCH(QString, sourceType);
+        QFETCH(QString, sourceId);
+        QFETCH(QByteArray, deletion);
+        const Json link = createLink(sourceType.toStdString(), sourceId.toStdString(), "full");
+        QCOMPARE(pageOf(link).status, 200);
+        QCOMPARE(upload(Json::parse(deletion.toStdString()))["success"].get<bool>(), true);
+        const auto page = pageOf(link);
+        QCOMPARE(page.status, 404);
+        QVERIFY(page.body.contains("<h1>링크를 찾을 수 없습니다</h1>"));
+        QVERIFY(!page.body.contains("공유를 중지했습니다"));
+    }
+
+    // The app draws a mind map for a note that has none stored; the page shows the same.
+    void aNoteWithoutItsOwnMindMapShowsTheOneTheAppDraws()
+    {
+        const QByteArray expected = "<h2>마인드맵</h2><p><b>지도 없는 노트</b></p><ul>"
+                                    "<li>반복 주제<ul><li>주제1</li><li>주제2</li><li>주제3</li><li>주제4</li></ul></li>"
+                                    "<li>결정사항<ul><li>첫 결정</li><li>둘째 결정</li><li>셋째 결정</li></ul></li>"
+                                    "<li>관련 녹음<ul><li>2025.03.01 09:30</li><li>주간 회의</li><li>음성 메모</li></ul></li>"
+                                    "</ul>";
+        const auto full = pageOf(createLink("ai_note", kNoteWithoutMap, "full"));
+        QCOMPARE(full.status, 200);
+        QVERIFY2(full.body.contains(expected), full.body.constData());
+        QVERIFY(!pageOf(createLink("ai_note", kNoteWithoutMap, "transcript_summary")).body.contains("<h2>마인드맵</h2>"));
     }
 
 private:

@@ -79,8 +79,10 @@ private slots:
         QTest::newRow("last five") << QByteArray("bytes=-5") << 206 << size - 5 << 5;
         QTest::newRow("past the end, clamped") << QByteArray("bytes=10-99999999") << 206 << 10 << size - 10;
         QTest::newRow("suffix longer than the file") << QByteArray("bytes=-99999999") << 206 << 0 << size;
-        // (A header that is no byte range at all is refused by the server library itself.)
-        QTest::newRow("not a range") << QByteArray("bytes=five-six") << 416 << 0 << 0;
+        // A header that names no byte range asks for the whole file.
+        QTest::newRow("not a range") << QByteArray("bytes=five-six") << 200 << 0 << size;
+        QTest::newRow("another unit") << QByteArray("items=0-5") << 200 << 0 << size;
+        QTest::newRow("last before first") << QByteArray("bytes=9-0") << 200 << 0 << size;
         QTest::newRow("starting past the end") << QByteArray("bytes=%1-").replace("%1", QByteArray::number(size)) << 416
                                                << 0 << 0;
         QTest::newRow("overlapping") << QByteArray("bytes=0-99,50-149") << 416 << 0 << 0;
