@@ -1,9 +1,9 @@
 #include "corvanta_pdf_writer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,6 +12,7 @@
 
 #include "log_categories.h"
 #include "pdf_image_payload.h"
+#include "staged_file.h"
 
 namespace {
 
@@ -189,14 +190,18 @@ const QString contextFailure = QStringLiteral("PDF 컨텍스트를 만들지 못
 
 std::optional<QString> writeCorvantaPdf(const QString &path, const QString &title, const QList<PdfSection> &sections)
 {
-    // Written beside the target and moved into place when complete: a failed or interrupted
-    // export never leaves a partial document under the chosen name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written beside the target and given its name when complete: a failed or interrupted export
+    // never leaves a partial document under the chosen name, nor a visible one anywhere.
+    StagedFile file(path);
+    if (!file.open()) {
         qCWarning(lcPdf) << "cannot start the document:" << file.errorString();
         return contextFailure;
     }
-    QPdfWriter writer(&file);
+    // The document is made in memory and written out once it is complete.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(int(72 * unitsPerPoint));
     writer.setPageSize(QPageSize(QSizeF(pageWidth, pageHeight), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(), QPageLayout::Point);
@@ -231,7 +236,7 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
     }
     painter.end();
 
-    if (!file.commit()) {
+    if (!file.write(bytes) || !file.commit()) {
         qCWarning(lcPdf) << "the document could not be completed:" << file.errorString();
         return file.errorString();
     }

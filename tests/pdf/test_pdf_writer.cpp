@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -439,6 +440,38 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{});
+    }
+
+    // Killed at the moment the complete document would be given its name: nothing visible stays
+    // in the folder, also where the file system cannot hold unnamed files.
+    void crashBeforeTheNameLeavesNothingVisible_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<int>("hiddenLeftovers");
+        QTest::newRow("file system with unnamed files") << true << 0;
+        QTest::newRow("network file system") << false << 1;
+    }
+    void crashBeforeTheNameLeavesNothingVisible()
+    {
+        QFETCH(bool, unnamedFiles);
+        QFETCH(int, hiddenLeftovers);
+        QTemporaryDir folder;
+        QTemporaryDir warmUp;
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList arguments{folder.path(), warmUp.path()};
+        if (!unnamedFiles)
+            arguments.prepend(QStringLiteral("--no-unnamed-files"));
+        probe.start(qEnvironmentVariable("CORVANTA_PDF_CRASH_PROBE"), arguments);
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit); // killed as the name was being given
+        const QStringList entries =
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(entries.size(), hiddenLeftovers);
+        for (const QString &entry : entries) {
+            QVERIFY2(entry.startsWith(QStringLiteral(".회의록.pdf.")), qPrintable(entry));
+            QCOMPARE(poppler::pageCount(folder.filePath(entry)), 1); // the complete document
+        }
     }
 };
 
