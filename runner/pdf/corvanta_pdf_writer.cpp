@@ -12,6 +12,7 @@
 
 #include "log_categories.h"
 #include "pdf_image_payload.h"
+#include "pdf_space_mapping.h"
 #include "staged_file.h"
 
 namespace {
@@ -197,7 +198,7 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
         qCWarning(lcPdf) << "cannot start the document:" << file.errorString();
         return contextFailure;
     }
-    // The document is made in memory and written out once it is complete.
+    // The document is made in memory; once it is complete its font maps are mended and it is written out.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -235,6 +236,7 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
         drawImagePage(painter, section, *image);
     }
     painter.end();
+    mapSpaceGlyphsToSpace(bytes);
 
     if (!file.write(bytes) || !file.commit()) {
         qCWarning(lcPdf) << "the document could not be completed:" << file.errorString();

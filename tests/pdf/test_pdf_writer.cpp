@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -13,6 +14,7 @@
 
 #include "pdf/corvanta_pdf_writer.h"
 #include "poppler.h"
+#include "pypdf.h"
 
 namespace {
 
@@ -90,6 +92,39 @@ QStringList numberedLines(int count)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("%1번째 문장: 오늘 회의에서는 다음 분기 계획을 논의했습니다.").arg(i);
     return lines;
+}
+
+// Every code point that the fonts' ToUnicode maps give a glyph, read from the file's CMaps (which
+// the writer leaves uncompressed).
+QList<uint> toUnicodeTargets(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const QRegularExpression range(QStringLiteral("^<([0-9A-F]{4})> <([0-9A-F]{4})> (<[0-9A-F]{4}>|\\[[^\\]]*\\])$"),
+                                   QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression code(QStringLiteral("<([0-9A-F]{4})>"), QRegularExpression::CaseInsensitiveOption);
+    QList<uint> targets;
+    for (qsizetype begin = bytes.indexOf("beginbfrange\n"); begin >= 0; begin = bytes.indexOf("beginbfrange\n", begin + 1)) {
+        const QString ranges = QString::fromLatin1(bytes.mid(begin, bytes.indexOf("endbfrange", begin) - begin));
+        for (const QRegularExpressionMatch &match : range.globalMatch(ranges)) {
+            const uint first = match.captured(1).toUInt(nullptr, 16);
+            const uint last = match.captured(2).toUInt(nullptr, 16);
+            QList<uint> codes;
+            if (match.captured(3).startsWith('[')) {
+                for (const QRegularExpressionMatch &element : code.globalMatch(match.captured(3)))
+                    codes.append(element.captured(1).toUInt(nullptr, 16));
+            } else {
+                for (uint glyph = first; glyph <= last; ++glyph)
+                    codes.append(match.captured(3).mid(1, 4).toUInt(nullptr, 16) + glyph - first);
+            }
+            if (first == 0)
+                codes.removeFirst(); // glyph 0 is the missing glyph, which maps to nothing
+            targets.append(codes);
+        }
+    }
+    return targets;
 }
 
 // Every footer line ("CORVANTA AI · n") of a page's text.
@@ -440,6 +475,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{});
+    }
+
+    // Spaces read back as U+0020 in readers that take the fonts' ToUnicode maps as they are (pypdf
+    // here; copy and paste, search and screen readers of other viewers alike), not as tabs.
+    void spacesReadBackAsSpaces()
+    {
+        const QString pdf = write("주간 팀 회의", {{"녹음 정보", "파일명: 주간 팀 회의\n상태: 완료", std::nullopt},
+                                                 {"Agenda", "Item 1 at 10:30, room B2", std::nullopt}});
+        QVERIFY(!pdf.isEmpty());
+        const QList<uint> targets = toUnicodeTargets(pdf);
+        QVERIFY(targets.contains(' '));
+        for (const uint target : targets)
+            QVERIFY2(target >= 0x20, qPrintable(QStringLiteral("a glyph reads back as U+%1").arg(target, 4, 16, QLatin1Char('0'))));
+        const QStringList pages = pypdf::pageTexts(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QStringList lines{"주간 팀 회의", "파일명: 주간 팀 회의", "상태: 완료", "Item 1 at 10:30, room B2", "CORVANTA AI · 1"};
+        for (const QString &line : lines)
+            QVERIFY2(pages[0].contains(line), qPrintable(pages[0]));
+        QVERIFY2(!pages[0].contains('\t'), qPrintable(pages[0]));
     }
 
     // Killed at the moment the complete document would be given its name: nothing visible stays
