@@ -411,6 +411,45 @@ private slots:
         }
     }
 
+    // Every page's text starts at the top of its text area, however the page before ended: the
+    // spacing after that page's last paragraph does not carry over, while an empty paragraph that
+    // opens a page keeps its height there.
+    void continuationPagesStartAtTheTopOfTheTextArea_data()
+    {
+        QTest::addColumn<int>("sentences"); // one paragraph each, after a paragraph of two lines
+        QTest::addColumn<QString>("firstWord"); // of page 2
+        QTest::addColumn<qreal>("top");
+        // Page 1 ends with the 14th sentence, 6 points above the text area's bottom: less than
+        // the 18 points of spacing after it.
+        QTest::newRow("the next sentence") << 20 << "15번째" << 54.0;
+        // The section's closing empty paragraph (16.65 high, 4 + 14 after) opens page 2, then the
+        // next section's heading follows.
+        QTest::newRow("heading after the closing empty paragraph") << 14 << "다음" << 54 + 34.65;
+    }
+    void continuationPagesStartAtTheTopOfTheTextArea()
+    {
+        QFETCH(int, sentences);
+        QFETCH(QString, firstWord);
+        QFETCH(qreal, top);
+        const QString twoLines = "회의 첫머리에 참석자들이 지난주 결정사항을 다시 확인하고, 이번 주에 새로 논의할 안건의 순서를 정했습니다.";
+        const QString pdf = write("제목", {{"전사", (QStringList{twoLines} + numberedLines(sentences)).join('\n'), std::nullopt},
+                                           {"다음 구역", "마지막 문단", std::nullopt}});
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(poppler::pageCount(pdf), 2);
+        const QList<poppler::Word> page1 = poppler::words(pdf, 1);
+        QVERIFY(poppler::boxOf(page1, "정했습니다.").top() > poppler::boxOf(page1, "회의").bottom()); // two lines
+        qreal textBottom = 0; // of the last line above the footer
+        for (const poppler::Word &word : page1) {
+            if (word.box.top() < 808)
+                textBottom = word.box.bottom();
+        }
+        QVERIFY2(textBottom + 18 > 788, qPrintable(QStringLiteral("page 1 ends at %1").arg(textBottom)));
+        const QList<poppler::Word> page2 = poppler::words(pdf, 2);
+        QVERIFY(!page2.isEmpty());
+        QCOMPARE(page2[0].text, firstWord);
+        QVERIFY2(qAbs(page2[0].box.top() - top) < 0.5, qPrintable(QStringLiteral("%1 at %2").arg(page2[0].text).arg(page2[0].box.top())));
+    }
+
     void longTextIsNeverCutShort()
     {
         const QStringList lines = numberedLines(2000);
