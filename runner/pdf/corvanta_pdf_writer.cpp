@@ -195,6 +195,9 @@ void drawImagePage(QPainter &painter, const PdfSection &section, const QImage &i
     const qreal scale = qMin(imageBox.width() / image.width(), imageBox.height() / image.height());
     QRectF target(0, 0, image.width() * scale, image.height() * scale);
     target.moveCenter(imageBox.center());
+    // As decoded: without this hint the PDF engine stores photographs and drawings alike as JPEG,
+    // which blurs the lines and letters of a mind map.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(device(target), image);
 }
 

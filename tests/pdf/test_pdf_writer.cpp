@@ -45,15 +45,20 @@ QString pngBase64(QSize size)
     return QString::fromLatin1(pngBytes(size).toBase64());
 }
 
-QString noisyPngBase64()
+QImage noisyImage(QSize size)
 {
-    QImage image(40, 20, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QRandomGenerator random(17);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, random.generate());
     }
-    return QString::fromLatin1(paddedPng(image).toBase64());
+    return image;
+}
+
+QString noisyPngBase64()
+{
+    return QString::fromLatin1(paddedPng(noisyImage({40, 20})).toBase64());
 }
 
 // Where the picture colour covers the rendered page, in points.
@@ -533,6 +538,20 @@ private slots:
         for (const QString &line : lines)
             QVERIFY2(pages[0].contains(line), qPrintable(pages[0]));
         QVERIFY2(!pages[0].contains('\t'), qPrintable(pages[0]));
+    }
+
+    // The picture goes into the file as decoded, not re-encoded with losses.
+    void pictureIsStoredAsDecoded()
+    {
+        const QImage picture = noisyImage({64, 48}); // noise: every lossy encoding changes it
+        const QString pdf = write("그림", {{"마인드맵", "", QString::fromLatin1(paddedPng(picture).toBase64())}});
+        QVERIFY(!pdf.isEmpty());
+        const QStringList rows = poppler::imageRows(pdf);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(!rows[0].contains(QStringLiteral("jpeg")), qPrintable(rows[0]));
+        const QList<QImage> stored = poppler::storedImages(pdf);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].convertToFormat(QImage::Format_RGB32), picture);
     }
 
     // Killed at the moment the complete document would be given its name: nothing visible stays
