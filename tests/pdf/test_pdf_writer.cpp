@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -552,6 +553,34 @@ private slots:
         const QList<QImage> stored = poppler::storedImages(pdf);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored[0].convertToFormat(QImage::Format_RGB32), picture);
+    }
+
+    // Text that looks like markup is written as it reads, in every run of the document, and
+    // nothing it names is fetched.
+    void markupIsWrittenAsItReads()
+    {
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        const QString markup =
+            QStringLiteral("<b>굵게</b> A &lt; B <img src=\"http://127.0.0.1:%1/x\">").arg(listener.serverPort());
+        const QString pdf = write(markup, {{markup, markup + "\n<br>두 번째 줄 &amp; <u>밑줄</u>", pngBase64({20, 10})}});
+        QVERIFY(!pdf.isEmpty());
+        const QString body = "<br>두 번째 줄 &amp; <u>밑줄</u>";
+        // The title wraps, and pypdf also breaks lines where the script changes: white space aside,
+        // each reader reads every character as written; the heading and the body line, which fit
+        // on one line, read back whole.
+        const auto solid = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        const QStringList expected{solid(markup + "CORVANTA AI" + markup + markup + body + "CORVANTA AI · 1"), solid(markup)};
+        QStringList popplerPages = poppler::pageTexts(pdf);
+        QVERIFY2(poppler::folded(popplerPages.value(0)).contains(markup + ' ' + markup + ' ' + body), qPrintable(popplerPages.value(0)));
+        QStringList pypdfPages = pypdf::pageTexts(pdf);
+        for (QString &page : popplerPages)
+            page = solid(page);
+        for (QString &page : pypdfPages)
+            page = solid(page);
+        QCOMPARE(popplerPages, expected);
+        QCOMPARE(pypdfPages, expected);
+        QVERIFY(!listener.waitForNewConnection(200));
     }
 
     // Killed at the moment the complete document would be given its name: nothing visible stays
