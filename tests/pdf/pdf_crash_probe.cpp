@@ -1,6 +1,7 @@
 // Writes one document into FOLDER and is killed at the moment the complete document would be given
 // its name: what a crash or a power cut at the worst moment leaves behind. With
 // --no-unnamed-files the kernel refuses unnamed files (O_TMPFILE) as network file systems do.
+// Exits with 4 where it cannot install its seccomp filter.
 //   pdf_crash_probe [--no-unnamed-files] FOLDER WARM_UP_FOLDER
 #include <cerrno>
 #include <cstddef>
@@ -25,13 +26,15 @@ constexpr __u32 thisArchitecture = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
 constexpr __u32 thisArchitecture = AUDIT_ARCH_AARCH64;
 #else
-#error "pdf_crash_probe knows the system calls of x86-64 and AArch64 only"
+constexpr __u32 thisArchitecture = 0; // system call numbers not known here: no filter
 #endif
 
 // A seccomp filter: every call that gives a file a name (rename, link) kills the process; with
 // refuseUnnamed, opening an unnamed file fails with EOPNOTSUPP.
 bool installFilter(bool refuseUnnamed)
 {
+    if (thisArchitecture == 0)
+        return false;
     std::vector<sock_filter> program{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, thisArchitecture, 1, 0),

@@ -605,6 +605,8 @@ private slots:
             arguments.prepend(QStringLiteral("--no-unnamed-files"));
         probe.start(qEnvironmentVariable("CORVANTA_PDF_CRASH_PROBE"), arguments);
         QVERIFY(probe.waitForFinished(60000));
+        if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 4)
+            QSKIP("this system does not let a process install a seccomp filter");
         QCOMPARE(probe.exitStatus(), QProcess::CrashExit); // killed as the name was being given
         const QStringList entries =
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
