@@ -454,6 +454,7 @@ private slots:
         QVERIFY(!page2.isEmpty());
         QCOMPARE(page2[0].text, firstWord);
         QVERIFY2(qAbs(page2[0].box.top() - top) < 0.5, qPrintable(QStringLiteral("%1 at %2").arg(page2[0].text).arg(page2[0].box.top())));
+        poppler::renderPage(pdf, 2, 72, QStringLiteral("pdf-continuation-%1.png").arg(sentences));
     }
 
     void longTextIsNeverCutShort()
@@ -581,6 +582,7 @@ private slots:
         QCOMPARE(popplerPages, expected);
         QCOMPARE(pypdfPages, expected);
         QVERIFY(!listener.waitForNewConnection(200));
+        poppler::renderPage(pdf, 1, 72, QStringLiteral("pdf-markup-verbatim.png"));
     }
 
     // Killed at the moment the complete document would be given its name: nothing visible stays
