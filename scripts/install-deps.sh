@@ -23,7 +23,7 @@ packages=(
   # local cloud
   libcpp-httplib-dev libsqlite3-dev libssl-dev sqlite3
   # tests: keyring on a private bus, PDFs, virtual display, benchmarks, demo audio
-  dbus dbus-x11 gnome-keyring libsecret-tools poppler-utils xvfb xauth x11-utils
+  dbus dbus-x11 gnome-keyring libsecret-tools poppler-utils python3-pypdf xvfb xauth x11-utils
   libbenchmark-dev espeak-ng sox libsox-fmt-all curl python3 imagemagick
   xdg-utils desktop-file-utils libglib2.0-bin
   # rendering the logo artwork from its vector source (scripts/render-logo.sh)

@@ -1,17 +1,18 @@
 #include "corvanta_pdf_writer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QtMath>
 
 #include "log_categories.h"
 #include "pdf_image_payload.h"
+#include "pdf_space_mapping.h"
+#include "staged_file.h"
 
 namespace {
 
@@ -121,34 +122,48 @@ void buildText(QTextDocument &document, const QString &title, const QList<PdfSec
     cursor.endEditBlock();
 }
 
-// One laid-out line and where its paragraph starts on the text's continuous strip.
+// One laid-out line and where its paragraph starts, relative to the top of its page's text area.
 struct PlacedLine {
     QTextLine line;
     QPointF paragraphOrigin;
 };
 using TextPages = QList<QList<PlacedLine>>;
 
-// The layout paginates the strip into slices of one text area, never splitting a line; each line
-// goes to the page its top falls on. Pages end with the last visible line, so spacing after the
-// final paragraph never opens a blank page, and no line is left without a page.
+// The text is laid out as one continuous strip and cut into pages here, as fresh text areas are
+// filled one after the other: a line goes on the current page when it fits in the area below the
+// page's first line, else it opens the next page at that page's top. So every page starts at the
+// top of its text area; the spacing after the previous page's last paragraph does not carry over.
+// An empty paragraph takes its height like any other, but pages that would only hold empty
+// paragraphs at the end are not drawn (no blank page after the text), and no line is left without
+// a page.
 TextPages paginate(const QTextDocument &document)
 {
     document.documentLayout()->documentSize(); // finishes the layout
     TextPages pages(1);
+    qsizetype lastWithText = 0;
+    bool placedAny = false;
+    qreal pageTop = 0; // on the strip
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout *lines = block.layout();
-        if (block.text().isEmpty() || !lines)
-            continue; // an empty paragraph shows nothing; only its height counts
+        if (!lines)
+            continue;
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
             const qreal top = lines->position().y() + line.y();
-            // Half a point of tolerance: a line starting exactly on a slice's edge belongs below it.
-            const int page = qFloor((top + device(0.5)) / device(textHeight));
-            if (page >= pages.size())
-                pages.resize(page + 1);
-            pages[page].append({line, lines->position()});
+            // A hundredth of a point of tolerance for the layout's rounding. A line taller than the
+            // whole area still gets a page.
+            if (placedAny && top - pageTop + line.height() > device(textHeight) + device(0.01)) {
+                pages.append(QList<PlacedLine>());
+                pageTop = top;
+            }
+            placedAny = true;
+            if (block.text().isEmpty())
+                continue; // shows nothing; only its height counts
+            pages.last().append({line, lines->position() - QPointF(0, pageTop)});
+            lastWithText = pages.size() - 1;
         }
     }
+    pages.resize(lastWithText + 1);
     return pages;
 }
 
@@ -156,7 +171,7 @@ void drawTextPage(QPainter &painter, const QList<PlacedLine> &lines, int pageInd
 {
     painter.fillRect(device(QRectF(0, 0, pageWidth, pageHeight)), Qt::white);
     painter.save();
-    painter.translate(device(pageMargin), device(pageMargin - pageIndex * textHeight));
+    painter.translate(device(pageMargin), device(pageMargin));
     for (const PlacedLine &placed : lines)
         placed.line.draw(&painter, placed.paragraphOrigin);
     painter.restore();
@@ -180,6 +195,9 @@ void drawImagePage(QPainter &painter, const PdfSection &section, const QImage &i
     const qreal scale = qMin(imageBox.width() / image.width(), imageBox.height() / image.height());
     QRectF target(0, 0, image.width() * scale, image.height() * scale);
     target.moveCenter(imageBox.center());
+    // As decoded: without this hint the PDF engine stores photographs and drawings alike as JPEG,
+    // which blurs the lines and letters of a mind map.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(device(target), image);
 }
 
@@ -189,14 +207,18 @@ const QString contextFailure = QStringLiteral("PDF 컨텍스트를 만들지 못
 
 std::optional<QString> writeCorvantaPdf(const QString &path, const QString &title, const QList<PdfSection> &sections)
 {
-    // Written beside the target and moved into place when complete: a failed or interrupted
-    // export never leaves a partial document under the chosen name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written beside the target and given its name when complete: a failed or interrupted export
+    // never leaves a partial document under the chosen name, nor a visible one anywhere.
+    StagedFile file(path);
+    if (!file.open()) {
         qCWarning(lcPdf) << "cannot start the document:" << file.errorString();
         return contextFailure;
     }
-    QPdfWriter writer(&file);
+    // The document is made in memory; once it is complete its font maps are mended and it is written out.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(int(72 * unitsPerPoint));
     writer.setPageSize(QPageSize(QSizeF(pageWidth, pageHeight), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(), QPageLayout::Point);
@@ -206,7 +228,7 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
     document.documentLayout()->setPaintDevice(&writer);
     document.setUseDesignMetrics(true);
     document.setDocumentMargin(0);
-    document.setPageSize(QSizeF(device(textWidth), device(textHeight)));
+    document.setTextWidth(device(textWidth)); // one continuous strip; paginate() cuts the pages
     buildText(document, title, sections);
     const TextPages textPages = paginate(document);
 
@@ -230,8 +252,9 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
         drawImagePage(painter, section, *image);
     }
     painter.end();
+    mapSpaceGlyphsToSpace(bytes);
 
-    if (!file.commit()) {
+    if (!file.write(bytes) || !file.commit()) {
         qCWarning(lcPdf) << "the document could not be completed:" << file.errorString();
         return file.errorString();
     }

@@ -18,6 +18,7 @@
 #include "application_id.h"
 #include "main_flutter_window.h"
 #include "poppler.h"
+#include "pypdf.h"
 #include "signin_harness.h"
 #include "workspace/recording_texts.h"
 #include "workspace_probe.h"
@@ -344,6 +345,11 @@ private slots:
             const QString line = formatClock(segment.startMs) + segment.speaker + QStringLiteral(":") + segment.text;
             QVERIFY2(text.contains(solid(line)), qPrintable(line));
         }
+        // Other readers take the fonts' maps as they are: spaces read back as spaces there too.
+        const QString read = pypdf::pageTexts(path).join(QLatin1Char('\n'));
+        QVERIFY2(read.contains(QStringLiteral("파일명: 고객 인터뷰 - 김민지 님")), qPrintable(read));
+        QVERIFY2(!read.contains(QLatin1Char('\t')), qPrintable(read));
+
         const int pages = poppler::pageCount(path);
         const QStringList images = poppler::imageRows(path);
         QCOMPARE(images.size(), 1);

@@ -299,13 +299,17 @@ private slots:
         QCOMPARE(QFileInfo(desktop()).size(), qint64(12)); // untouched
     }
 
-    void nameLongerThanTheSystemAllowsIsSaveFailed()
+    // Retrying could never make the name fit: the document is saved under the longest beginning of
+    // it that the file system takes, with its number and ending.
+    void nameLongerThanTheSystemAllowsIsShortened()
     {
-        const MethodReply reply = save(savePdfArguments("제목", QString(200, QChar(0xD68C)).toStdString())); // 600 bytes
-        QCOMPARE(reply.kind, MethodReply::Kind::Error);
-        QCOMPARE(reply.error.code, std::string("pdf_save_failed"));
-        QVERIFY(!textOf(reply.error.details).isEmpty()); // the system's reason
-        QCOMPARE(entriesOf(desktop()), QStringList{});
+        const QString name(90, QChar(0xD68C)); // 270 bytes, + ".pdf" > 255
+        const QString first = savedPath(save(savePdfArguments("제목", name.toStdString())));
+        QCOMPARE(first, desktop() + '/' + name.left(83) + ".pdf");
+        const QString second = savedPath(save(savePdfArguments("제목", name.toStdString())));
+        QCOMPARE(second, desktop() + '/' + name.left(83) + " 2.pdf");
+        QCOMPARE(entriesOf(desktop()).size(), 2);
+        QCOMPARE(poppler::folded(poppler::pageTexts(second).value(0)), QStringLiteral("제목 CORVANTA AI CORVANTA AI · 1"));
     }
 
     void readOnlyDesktopFolderLeavesNoFile()

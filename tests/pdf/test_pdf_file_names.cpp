@@ -90,6 +90,46 @@ private slots:
         QCOMPARE(uniquePdfUrl(folder.path(), name, reservedPaths), folder.filePath(expected));
     }
 
+    // A name longer than the file system takes (255 bytes here) loses the end of its stem, cut
+    // between characters, and keeps its number and ending; a name that fits is left as it is.
+    void longNamesAreShortenedToFit_data()
+    {
+        const QString hangul(90, QChar(0xD68C)); // 회: three bytes each
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("90 Hangul syllables") << QStringList{} << hangul + ".pdf" << hangul.left(83) + ".pdf";
+        QTest::newRow("numbered") << QStringList{hangul.left(83) + ".pdf"} << hangul + ".pdf"
+                                  << hangul.left(83) + " 2.pdf"; // 255 bytes
+        QStringList nine{hangul.left(83) + ".pdf"};
+        for (int n = 2; n <= 9; ++n)
+            nine << hangul.left(83) + QStringLiteral(" %1.pdf").arg(n);
+        QTest::newRow("a longer number takes more of the stem") << nine << hangul + ".pdf" << hangul.left(82) + " 10.pdf";
+        QTest::newRow("exactly 255 bytes") << QStringList{} << QString(251, 'a') + ".pdf" << QString(251, 'a') + ".pdf";
+        QTest::newRow("one byte more") << QStringList{} << QString(252, 'a') + ".PDF" << QString(251, 'a') + ".PDF";
+        const QString face = QStringLiteral("\U0001F600"); // four bytes, two UTF-16 units
+        QTest::newRow("not inside a surrogate pair") << QStringList{} << "a" + face.repeated(70) + ".pdf"
+                                                     << "a" + face.repeated(62) + ".pdf";
+        const QString accented = QStringLiteral("e\u0301"); // e and a combining acute accent: three bytes
+        QTest::newRow("not inside a combining sequence") << QStringList{} << "x" + accented.repeated(100) + ".pdf"
+                                                         << "x" + accented.repeated(83) + ".pdf";
+        QTest::newRow("no space before the ending") << QStringList{} << QString(250, 'a') + " bbbbbbbbbb.pdf"
+                                                    << QString(250, 'a') + ".pdf";
+    }
+    void longNamesAreShortenedToFit()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        for (const QString &file : existing)
+            touch(file);
+        const QString path = uniquePdfUrl(folder.path(), name);
+        QCOMPARE(path, folder.filePath(expected));
+        QVERIFY(expected.toUtf8().size() <= 255);
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString())); // the system takes it
+    }
+
     void danglingLinkOccupiesItsName()
     {
         QVERIFY(QFile::link(folder.filePath("gone.pdf"), folder.filePath("x.pdf")));

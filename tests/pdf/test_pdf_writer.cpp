@@ -3,15 +3,19 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "pdf/corvanta_pdf_writer.h"
 #include "poppler.h"
+#include "pypdf.h"
 
 namespace {
 
@@ -42,15 +46,20 @@ QString pngBase64(QSize size)
     return QString::fromLatin1(pngBytes(size).toBase64());
 }
 
-QString noisyPngBase64()
+QImage noisyImage(QSize size)
 {
-    QImage image(40, 20, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QRandomGenerator random(17);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, random.generate());
     }
-    return QString::fromLatin1(paddedPng(image).toBase64());
+    return image;
+}
+
+QString noisyPngBase64()
+{
+    return QString::fromLatin1(paddedPng(noisyImage({40, 20})).toBase64());
 }
 
 // Where the picture colour covers the rendered page, in points.
@@ -89,6 +98,39 @@ QStringList numberedLines(int count)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("%1번째 문장: 오늘 회의에서는 다음 분기 계획을 논의했습니다.").arg(i);
     return lines;
+}
+
+// Every code point that the fonts' ToUnicode maps give a glyph, read from the file's CMaps (which
+// the writer leaves uncompressed).
+QList<uint> toUnicodeTargets(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const QRegularExpression range(QStringLiteral("^<([0-9A-F]{4})> <([0-9A-F]{4})> (<[0-9A-F]{4}>|\\[[^\\]]*\\])$"),
+                                   QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression code(QStringLiteral("<([0-9A-F]{4})>"), QRegularExpression::CaseInsensitiveOption);
+    QList<uint> targets;
+    for (qsizetype begin = bytes.indexOf("beginbfrange\n"); begin >= 0; begin = bytes.indexOf("beginbfrange\n", begin + 1)) {
+        const QString ranges = QString::fromLatin1(bytes.mid(begin, bytes.indexOf("endbfrange", begin) - begin));
+        for (const QRegularExpressionMatch &match : range.globalMatch(ranges)) {
+            const uint first = match.captured(1).toUInt(nullptr, 16);
+            const uint last = match.captured(2).toUInt(nullptr, 16);
+            QList<uint> codes;
+            if (match.captured(3).startsWith('[')) {
+                for (const QRegularExpressionMatch &element : code.globalMatch(match.captured(3)))
+                    codes.append(element.captured(1).toUInt(nullptr, 16));
+            } else {
+                for (uint glyph = first; glyph <= last; ++glyph)
+                    codes.append(match.captured(3).mid(1, 4).toUInt(nullptr, 16) + glyph - first);
+            }
+            if (first == 0)
+                codes.removeFirst(); // glyph 0 is the missing glyph, which maps to nothing
+            targets.append(codes);
+        }
+    }
+    return targets;
 }
 
 // Every footer line ("CORVANTA AI · n") of a page's text.
@@ -375,6 +417,46 @@ private slots:
         }
     }
 
+    // Every page's text starts at the top of its text area, however the page before ended: the
+    // spacing after that page's last paragraph does not carry over, while an empty paragraph that
+    // opens a page keeps its height there.
+    void continuationPagesStartAtTheTopOfTheTextArea_data()
+    {
+        QTest::addColumn<int>("sentences"); // one paragraph each, after a paragraph of two lines
+        QTest::addColumn<QString>("firstWord"); // of page 2
+        QTest::addColumn<qreal>("top");
+        // Page 1 ends with the 14th sentence, 6 points above the text area's bottom: less than
+        // the 18 points of spacing after it.
+        QTest::newRow("the next sentence") << 20 << "15번째" << 54.0;
+        // The section's closing empty paragraph (16.65 high, 4 + 14 after) opens page 2, then the
+        // next section's heading follows.
+        QTest::newRow("heading after the closing empty paragraph") << 14 << "다음" << 54 + 34.65;
+    }
+    void continuationPagesStartAtTheTopOfTheTextArea()
+    {
+        QFETCH(int, sentences);
+        QFETCH(QString, firstWord);
+        QFETCH(qreal, top);
+        const QString twoLines = "회의 첫머리에 참석자들이 지난주 결정사항을 다시 확인하고, 이번 주에 새로 논의할 안건의 순서를 정했습니다.";
+        const QString pdf = write("제목", {{"전사", (QStringList{twoLines} + numberedLines(sentences)).join('\n'), std::nullopt},
+                                           {"다음 구역", "마지막 문단", std::nullopt}});
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(poppler::pageCount(pdf), 2);
+        const QList<poppler::Word> page1 = poppler::words(pdf, 1);
+        QVERIFY(poppler::boxOf(page1, "정했습니다.").top() > poppler::boxOf(page1, "회의").bottom()); // two lines
+        qreal textBottom = 0; // of the last line above the footer
+        for (const poppler::Word &word : page1) {
+            if (word.box.top() < 808)
+                textBottom = word.box.bottom();
+        }
+        QVERIFY2(textBottom + 18 > 788, qPrintable(QStringLiteral("page 1 ends at %1").arg(textBottom)));
+        const QList<poppler::Word> page2 = poppler::words(pdf, 2);
+        QVERIFY(!page2.isEmpty());
+        QCOMPARE(page2[0].text, firstWord);
+        QVERIFY2(qAbs(page2[0].box.top() - top) < 0.5, qPrintable(QStringLiteral("%1 at %2").arg(page2[0].text).arg(page2[0].box.top())));
+        poppler::renderPage(pdf, 2, 72, QStringLiteral("pdf-continuation-%1.png").arg(sentences));
+    }
+
     void longTextIsNeverCutShort()
     {
         const QStringList lines = numberedLines(2000);
@@ -439,6 +521,102 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{});
+    }
+
+    // Spaces read back as U+0020 in readers that take the fonts' ToUnicode maps as they are (pypdf
+    // here; copy and paste, search and screen readers of other viewers alike), not as tabs.
+    void spacesReadBackAsSpaces()
+    {
+        const QString pdf = write("주간 팀 회의", {{"녹음 정보", "파일명: 주간 팀 회의\n상태: 완료", std::nullopt},
+                                                 {"Agenda", "Item 1 at 10:30, room B2", std::nullopt}});
+        QVERIFY(!pdf.isEmpty());
+        const QList<uint> targets = toUnicodeTargets(pdf);
+        QVERIFY(targets.contains(' '));
+        for (const uint target : targets)
+            QVERIFY2(target >= 0x20, qPrintable(QStringLiteral("a glyph reads back as U+%1").arg(target, 4, 16, QLatin1Char('0'))));
+        const QStringList pages = pypdf::pageTexts(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QStringList lines{"주간 팀 회의", "파일명: 주간 팀 회의", "상태: 완료", "Item 1 at 10:30, room B2", "CORVANTA AI · 1"};
+        for (const QString &line : lines)
+            QVERIFY2(pages[0].contains(line), qPrintable(pages[0]));
+        QVERIFY2(!pages[0].contains('\t'), qPrintable(pages[0]));
+    }
+
+    // The picture goes into the file as decoded, not re-encoded with losses.
+    void pictureIsStoredAsDecoded()
+    {
+        const QImage picture = noisyImage({64, 48}); // noise: every lossy encoding changes it
+        const QString pdf = write("그림", {{"마인드맵", "", QString::fromLatin1(paddedPng(picture).toBase64())}});
+        QVERIFY(!pdf.isEmpty());
+        const QStringList rows = poppler::imageRows(pdf);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(!rows[0].contains(QStringLiteral("jpeg")), qPrintable(rows[0]));
+        const QList<QImage> stored = poppler::storedImages(pdf);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].convertToFormat(QImage::Format_RGB32), picture);
+    }
+
+    // Text that looks like markup is written as it reads, in every run of the document, and
+    // nothing it names is fetched.
+    void markupIsWrittenAsItReads()
+    {
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        const QString markup =
+            QStringLiteral("<b>굵게</b> A &lt; B <img src=\"http://127.0.0.1:%1/x\">").arg(listener.serverPort());
+        const QString pdf = write(markup, {{markup, markup + "\n<br>두 번째 줄 &amp; <u>밑줄</u>", pngBase64({20, 10})}});
+        QVERIFY(!pdf.isEmpty());
+        const QString body = "<br>두 번째 줄 &amp; <u>밑줄</u>";
+        // The title wraps, and pypdf also breaks lines where the script changes: white space aside,
+        // each reader reads every character as written; the heading and the body line, which fit
+        // on one line, read back whole.
+        const auto solid = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        const QStringList expected{solid(markup + "CORVANTA AI" + markup + markup + body + "CORVANTA AI · 1"), solid(markup)};
+        QStringList popplerPages = poppler::pageTexts(pdf);
+        QVERIFY2(poppler::folded(popplerPages.value(0)).contains(markup + ' ' + markup + ' ' + body), qPrintable(popplerPages.value(0)));
+        QStringList pypdfPages = pypdf::pageTexts(pdf);
+        for (QString &page : popplerPages)
+            page = solid(page);
+        for (QString &page : pypdfPages)
+            page = solid(page);
+        QCOMPARE(popplerPages, expected);
+        QCOMPARE(pypdfPages, expected);
+        QVERIFY(!listener.waitForNewConnection(200));
+        poppler::renderPage(pdf, 1, 72, QStringLiteral("pdf-markup-verbatim.png"));
+    }
+
+    // Killed at the moment the complete document would be given its name: nothing visible stays
+    // in the folder, also where the file system cannot hold unnamed files.
+    void crashBeforeTheNameLeavesNothingVisible_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<int>("hiddenLeftovers");
+        QTest::newRow("file system with unnamed files") << true << 0;
+        QTest::newRow("network file system") << false << 1;
+    }
+    void crashBeforeTheNameLeavesNothingVisible()
+    {
+        QFETCH(bool, unnamedFiles);
+        QFETCH(int, hiddenLeftovers);
+        QTemporaryDir folder;
+        QTemporaryDir warmUp;
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList arguments{folder.path(), warmUp.path()};
+        if (!unnamedFiles)
+            arguments.prepend(QStringLiteral("--no-unnamed-files"));
+        probe.start(qEnvironmentVariable("CORVANTA_PDF_CRASH_PROBE"), arguments);
+        QVERIFY(probe.waitForFinished(60000));
+        if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 4)
+            QSKIP("this system does not let a process install a seccomp filter");
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit); // killed as the name was being given
+        const QStringList entries =
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(entries.size(), hiddenLeftovers);
+        for (const QString &entry : entries) {
+            QVERIFY2(entry.startsWith(QStringLiteral(".회의록.pdf.")), qPrintable(entry));
+            QCOMPARE(poppler::pageCount(folder.filePath(entry)), 1); // the complete document
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "poppler.h"
 #include "screenshots.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -66,6 +67,16 @@ QStringList fontRows(const QString &pdf)
 QStringList imageRows(const QString &pdf)
 {
     return tableRows(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
+}
+
+QList<QImage> storedImages(const QString &pdf)
+{
+    QTemporaryDir scratch;
+    run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, scratch.filePath(QStringLiteral("image"))});
+    QList<QImage> images;
+    for (const QString &file : QDir(scratch.path()).entryList({QStringLiteral("image-*.png")}, QDir::Files, QDir::Name))
+        images.append(QImage(scratch.filePath(file)));
+    return images;
 }
 
 QList<Word> words(const QString &pdf, int page)

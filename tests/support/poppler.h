@@ -23,6 +23,8 @@ QStringList pageTexts(const QString &pdf);
 QStringList fontRows(const QString &pdf);
 // The image rows of pdfimages -list (without its two header lines).
 QStringList imageRows(const QString &pdf);
+// The pictures as stored in the file, in file order (pdfimages -png), with the pixels a viewer decodes.
+QList<QImage> storedImages(const QString &pdf);
 // The words of one page with their boxes in points (top-left origin), as pdftotext -bbox reads them.
 struct Word {
     QString text;
