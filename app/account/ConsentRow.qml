@@ -49,7 +49,7 @@ Item {
             border.width: 1.5
             border.color: row.checked ? Theme.ink : "#CBD0D8"
 
-            Text {
+            PlainText {
                 anchors.centerIn: parent
                 visible: row.checked
                 text: "\ue5ca"
@@ -59,7 +59,7 @@ Item {
             }
         }
 
-        Text {
+        PlainText {
             id: prefix
             anchors.left: box.right
             anchors.leftMargin: 9
@@ -71,7 +71,7 @@ Item {
             font.weight: Theme.weightBlack
         }
 
-        Text {
+        PlainText {
             id: label
             anchors.left: prefix.right
             anchors.right: view.visible ? view.left : parent.right
@@ -84,7 +84,7 @@ Item {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        PlainText {
             id: view
             objectName: "consentView"
             visible: row.required

@@ -24,14 +24,14 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 0
 
-            Text {
+            PlainText {
                 text: "현재 맴버쉽"
                 color: Theme.membershipLabel
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Theme.weightExtraBold
             }
-            Text {
+            PlainText {
                 objectName: "currentPlanText"
                 Layout.topMargin: 6
                 Layout.fillWidth: true

@@ -9,7 +9,7 @@ Item {
     visible: text.length > 0
     implicitHeight: visible ? 12 + Math.max(icon.implicitHeight, message.implicitHeight) : 0
 
-    Text {
+    PlainText {
         id: icon
         y: 12
         text: "\ue001"
@@ -18,13 +18,13 @@ Item {
         color: Theme.error
     }
 
-    Text {
+    PlainText {
         id: message
         objectName: "dialogErrorText"
         x: icon.implicitWidth + 6
         y: 12
         width: parent.width - x
-        text: line.text
+        text: DisplayText.block(line.text)
         color: Theme.error
         font.family: Theme.fontFamily
         font.pixelSize: 13

@@ -21,7 +21,7 @@ PrimaryButton {
     }
 
     contentItem: Item {
-        Text {
+        PlainText {
             anchors.fill: parent
             visible: !button.busy
             text: button.text

@@ -10,13 +10,13 @@ Item {
 
     implicitHeight: text.length > 0 ? 6 + label.implicitHeight : 6
 
-    Text {
+    PlainText {
         id: label
         x: 2
         y: 6
         width: parent.width - 2
         visible: line.text.length > 0
-        text: line.text
+        text: DisplayText.block(line.text)
         color: line.tone === "success" ? Theme.success : line.tone === "error" ? Theme.error : Theme.mutedText
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -2,7 +2,7 @@ import QtQuick
 import Corvanta.App
 
 // The centred explanation under a dialog's heading.
-Text {
+PlainText {
     horizontalAlignment: Text.AlignHCenter
     color: Theme.secondaryText
     font.family: Theme.fontFamily

@@ -10,7 +10,7 @@ Rectangle {
     radius: height / 2
     color: "#E8F5EE"
 
-    Text {
+    PlainText {
         id: label
         anchors.centerIn: parent
         color: "#157347"

@@ -22,7 +22,7 @@ Button {
         border.color: Theme.manageBorder
         StateLayer { control: button; tint: Theme.error }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         font: button.font
         color: Theme.error

@@ -24,7 +24,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignTop
             spacing: 7
 
-            Text {
+            PlainText {
                 objectName: "membershipCardTitle"
                 Layout.fillWidth: true
                 text: cardModel.title

@@ -10,7 +10,7 @@ Rectangle {
     radius: height / 2
     color: paid ? Theme.paidChipFill : "#F0E9FF"
 
-    Text {
+    PlainText {
         id: label
         objectName: "planBadgeText"
         anchors.centerIn: parent

@@ -11,7 +11,7 @@ Rectangle {
     radius: height / 2
     color: highlighted ? Theme.paidChipFill : "#EEF1F4"
 
-    Text {
+    PlainText {
         id: text
         objectName: "settingsChipText"
         anchors.centerIn: parent

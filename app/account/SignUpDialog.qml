@@ -185,7 +185,7 @@ AccountDialogFrame {
             radius: 16
             color: Theme.iconBadge
 
-            Text {
+            PlainText {
                 anchors.centerIn: parent
                 text: "\uf18a"
                 font.family: Theme.iconFontFamily
@@ -210,7 +210,7 @@ AccountDialogFrame {
             radius: 12
             color: Theme.noteBox
 
-            Text {
+            PlainText {
                 id: note
                 x: 13
                 y: 13

@@ -26,7 +26,7 @@ Button {
         color: !button.filled ? "transparent" : button.enabled ? button.fillColor : Theme.disabledContainer
         StateLayer { control: button; tint: button.contentColor }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         font: button.font
         color: button.contentColor

@@ -32,13 +32,13 @@ ModalCard {
         id: body
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "messageDialogTitle"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.dialogPadding
             Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: Theme.dialogPadding
-            text: dialog.title
+            text: DisplayText.block(dialog.title)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 20
@@ -46,13 +46,13 @@ ModalCard {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        PlainText {
             objectName: "messageDialogMessage"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.dialogPadding
             Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: 16
-            text: dialog.message
+            text: DisplayText.block(dialog.message)
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 14

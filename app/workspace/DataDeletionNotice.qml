@@ -28,7 +28,7 @@ Rectangle {
             color: "#FF6B6B"
         }
 
-        Text {
+        PlainText {
             objectName: "deletionNoticeText"
             Layout.fillWidth: true
             text: notice.text

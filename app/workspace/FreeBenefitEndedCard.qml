@@ -30,7 +30,7 @@ Rectangle {
                 color: Theme.freeBenefitText
             }
 
-            Text {
+            PlainText {
                 Layout.fillWidth: true
                 text: "무료 혜택을 모두 사용했어요"
                 color: "#FFFFFF"
@@ -41,7 +41,7 @@ Rectangle {
             }
         }
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             Layout.topMargin: 7
             text: "AI 무료 시간과 노트는 처음 한 번만 제공돼요. 맴버쉽으로 제한 없이 계속 이용할 수 있어요."
@@ -77,7 +77,7 @@ Rectangle {
                     opacity: action.down ? 0.1 : action.hovered ? 0.08 : 0
                 }
             }
-            contentItem: Text {
+            contentItem: PlainText {
                 text: action.text
                 font: action.font
                 color: "#10242A"

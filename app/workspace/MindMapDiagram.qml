@@ -32,12 +32,12 @@ Rectangle {
             radius: height / 2
             color: Theme.ink
 
-            Text {
+            PlainText {
                 id: centerText
                 x: 18
                 y: 13
                 width: parent.width - 36
-                text: diagram.center
+                text: DisplayText.line(diagram.center)
                 color: Theme.textOnInk
                 horizontalAlignment: Text.AlignHCenter
                 font.family: Theme.fontFamily

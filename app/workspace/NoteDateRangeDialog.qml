@@ -27,7 +27,7 @@ ModalCard {
             Layout.topMargin: 18
             spacing: 0
 
-            Text {
+            PlainText {
                 objectName: "rangeMonthTitle"
                 Layout.fillWidth: true
                 text: dialog.dialogState.monthTitle
@@ -64,7 +64,7 @@ ModalCard {
             Repeater {
                 model: ["일", "월", "화", "수", "목", "금", "토"]
 
-                Text {
+                PlainText {
                     required property string modelData
                     width: (dialog.width - 36) / 7
                     horizontalAlignment: Text.AlignHCenter
@@ -138,7 +138,7 @@ ModalCard {
                 radius: 2.5
                 color: Theme.noteAccent
             }
-            Text {
+            PlainText {
                 objectName: "rangeFooter"
                 Layout.fillWidth: true
                 Layout.leftMargin: 6
@@ -164,7 +164,7 @@ ModalCard {
                     color: applyButton.enabled ? "#171A21" : "#C9CDD4"
                     StateLayer { control: applyButton; tint: Theme.textOnInk }
                 }
-                contentItem: Text {
+                contentItem: PlainText {
                     text: applyButton.text
                     color: Theme.textOnInk
                     font.family: Theme.fontFamily

@@ -10,7 +10,7 @@ Rectangle {
     radius: height / 2
     color: "#EFF7F1"
 
-    Text {
+    PlainText {
         id: chipText
         objectName: "shareStatusText"
         anchors.centerIn: parent

@@ -8,7 +8,7 @@ Rectangle {
     radius: height / 2
     color: "#EAF6EF"
 
-    Text {
+    PlainText {
         id: label
         anchors.centerIn: parent
         text: "공유 가능"
