@@ -67,7 +67,9 @@ Rectangle {
         MembershipOutlinedButton {
             objectName: "manageMembershipButton"
             Layout.alignment: Qt.AlignVCenter
-            Layout.minimumWidth: implicitWidth
+            // Its whole label, up to half the card: the server's label may be of any length.
+            Layout.minimumWidth: Math.min(implicitWidth, content.width / 2)
+            Layout.maximumWidth: content.width / 2
             text: card.dialogState.actionLabel
             onClicked: card.dialogState.manage()
         }

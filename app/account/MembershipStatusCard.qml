@@ -8,6 +8,7 @@ ColumnLayout {
     id: card
     property alias shell: cardModel.shell
 
+    objectName: "membershipStatusCard"
     spacing: 0
 
     MembershipStatusCardModel {
