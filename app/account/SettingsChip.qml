@@ -15,7 +15,8 @@ Rectangle {
         id: text
         objectName: "settingsChipText"
         anchors.centerIn: parent
-        text: parent.label
+        // The sign-in chip names the auth server's provider as it is.
+        text: DisplayText.line(parent.label)
         color: parent.highlighted ? Theme.paidChipText : Theme.secondaryText
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -27,10 +27,11 @@ Button {
         StateLayer { control: button; tint: button.contentColor }
     }
     contentItem: PlainText {
-        text: button.text
+        text: DisplayText.line(button.text)
         font: button.font
         color: button.contentColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
     }
 }

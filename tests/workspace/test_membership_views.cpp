@@ -437,14 +437,14 @@ private slots:
         }
         QTRY_VERIFY(find(qPrintable(buttonName)));
         QQuickItem *button = find(qPrintable(buttonName));
-        QQuickItem *card = find(qPrintable(cardName));
-        QVERIFY(card);
+        QQuickItem *buttonCard = find(qPrintable(cardName));
+        QVERIFY(buttonCard);
         QTest::qWait(50);
 
         // The button ends inside its card, its label cut short with "…".
-        const QRectF inCard = button->mapRectToItem(card, QRectF(0, 0, button->width(), button->height()));
-        QVERIFY2(inCard.left() >= 0 && inCard.right() <= card->width(),
-                 qPrintable(QStringLiteral("%1..%2 in %3").arg(inCard.left()).arg(inCard.right()).arg(card->width())));
+        const QRectF inCard = button->mapRectToItem(buttonCard, QRectF(0, 0, button->width(), button->height()));
+        QVERIFY2(inCard.left() >= 0 && inCard.right() <= buttonCard->width(),
+                 qPrintable(QStringLiteral("%1..%2 in %3").arg(inCard.left()).arg(inCard.right()).arg(buttonCard->width())));
         auto *shownLabel = button->findChild<QQuickItem *>(QStringLiteral("membershipOutlinedLabel"));
         QVERIFY(shownLabel);
         QCOMPARE(shownLabel->property("text").toString(), label);
@@ -467,6 +467,17 @@ private slots:
         // The button still manages under the whole label.
         click(button);
         QTRY_COMPARE(textOf("messageDialogTitle"), label);
+        // Its confirmation too keeps the label's button inside the dialog, the title whole.
+        QQuickItem *confirm = find("messageDialogConfirm");
+        QQuickItem *card = confirm;
+        while (card && !QByteArray(card->metaObject()->className()).contains("PopupItem"))
+            card = card->parentItem();
+        QVERIFY(card);
+        const QRectF confirmInCard = confirm->mapRectToItem(card, QRectF(0, 0, confirm->width(), confirm->height()));
+        QVERIFY2(confirmInCard.right() <= card->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(confirmInCard.right()).arg(card->width())));
+        QVERIFY(find("messageDialogTitle")->width() < card->width());
+        QVERIFY(shoot("membership-long-label-confirm-" + place + ".png"));
         click(find("messageDialogCancel"));
         QTRY_VERIFY(!find("messageDialogTitle"));
     }
