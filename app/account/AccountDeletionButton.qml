@@ -23,7 +23,7 @@ Button {
         border.color: "#F0D2D2"
         StateLayer { control: button; tint: "#B02A2A" }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         font: button.font
         color: button.enabled ? "#B02A2A" : Theme.mutedText

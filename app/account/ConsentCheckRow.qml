@@ -44,7 +44,7 @@ AbstractButton {
             border.width: row.value ? 0 : 1.4
             border.color: Theme.membershipSoftText
 
-            Text {
+            PlainText {
                 anchors.centerIn: parent
                 visible: row.value
                 text: "\ue5ca"

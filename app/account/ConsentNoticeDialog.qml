@@ -17,7 +17,7 @@ ModalCard {
     contentItem: ColumnLayout {
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "consentNoticeTitle"
             Layout.fillWidth: true
             Layout.leftMargin: 24
@@ -45,7 +45,7 @@ ModalCard {
             interactive: contentHeight > height
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-            Text {
+            PlainText {
                 id: body
                 objectName: "consentNoticeBody"
                 width: scroller.width

@@ -49,7 +49,7 @@ Item {
             border.width: 1.5
             border.color: row.checked ? Theme.ink : "#CBD0D8"
 
-            Text {
+            PlainText {
                 anchors.centerIn: parent
                 visible: row.checked
                 text: "\ue5ca"
@@ -82,7 +82,7 @@ Item {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        PlainText {
             id: view
             objectName: "consentView"
             visible: row.required

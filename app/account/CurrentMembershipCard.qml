@@ -24,14 +24,14 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 0
 
-            Text {
+            PlainText {
                 text: "현재 맴버쉽"
                 color: Theme.membershipLabel
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Theme.weightExtraBold
             }
-            Text {
+            PlainText {
                 objectName: "currentPlanText"
                 Layout.topMargin: 6
                 Layout.fillWidth: true
@@ -67,7 +67,9 @@ Rectangle {
         MembershipOutlinedButton {
             objectName: "manageMembershipButton"
             Layout.alignment: Qt.AlignVCenter
-            Layout.minimumWidth: implicitWidth
+            // Its whole label, up to half the card: the server's label may be of any length.
+            Layout.minimumWidth: Math.min(implicitWidth, content.width / 2)
+            Layout.maximumWidth: content.width / 2
             text: card.dialogState.actionLabel
             onClicked: card.dialogState.manage()
         }

@@ -9,7 +9,7 @@ Item {
     visible: text.length > 0
     implicitHeight: visible ? 12 + Math.max(icon.implicitHeight, message.implicitHeight) : 0
 
-    Text {
+    PlainText {
         id: icon
         y: 12
         text: "\ue001"
@@ -24,7 +24,7 @@ Item {
         x: icon.implicitWidth + 6
         y: 12
         width: parent.width - x
-        text: line.text
+        text: DisplayText.block(line.text)
         color: Theme.error
         size: 12.5
         weight: Theme.weightBold

@@ -7,7 +7,7 @@ Item {
 
     implicitHeight: 14 + label.implicitHeight + 7
 
-    Text {
+    PlainText {
         id: label
         x: 2
         y: 14

@@ -2,7 +2,7 @@ import QtQuick
 import Corvanta.App
 
 // A centred heading of an account dialog.
-Text {
+PlainText {
     property real lineHeightFactor: 1.3
 
     horizontalAlignment: Text.AlignHCenter

@@ -16,16 +16,13 @@ ToolButton {
     padding: 0
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
-    ToolTip.visible: hovered && tip.length > 0
-    ToolTip.text: tip
-    ToolTip.delay: 500
 
     background: Rectangle {
         radius: width / 2
         color: Theme.secondaryText
         opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.glyph
         font.family: Theme.iconFontFamily
         font.pixelSize: button.glyphSize
@@ -36,5 +33,11 @@ ToolButton {
             origin.x: button.width / 2
             xScale: button.mirrorGlyph ? -1 : 1
         }
+    }
+
+    PlainToolTip {
+        visible: button.hovered && button.tip.length > 0
+        delay: 500
+        text: button.tip
     }
 }

@@ -16,7 +16,7 @@ Item {
         y: 6
         width: parent.width - 2
         visible: line.text.length > 0
-        text: line.text
+        text: DisplayText.block(line.text)
         color: line.tone === "success" ? Theme.success : line.tone === "error" ? Theme.error : Theme.mutedText
         size: 11.5
         weight: Theme.weightBold

@@ -2,7 +2,7 @@ import QtQuick
 import Corvanta.App
 
 // "STEP n / m" above a dialog's heading.
-Text {
+PlainText {
     horizontalAlignment: Text.AlignHCenter
     color: Theme.stepLabel
     font.family: Theme.fontFamily

@@ -21,7 +21,7 @@ Button {
         color: "transparent"
         StateLayer { control: button; tint: button.tint }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         font: button.font
         color: button.enabled ? button.tint : Theme.disabledContent

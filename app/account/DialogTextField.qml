@@ -28,7 +28,7 @@ AppTextField {
         border.color: field.activeFocus ? Theme.ink : Theme.line
     }
 
-    Text {
+    PlainText {
         x: 14
         anchors.verticalCenter: parent.verticalCenter
         text: field.prefixGlyph
@@ -47,7 +47,7 @@ AppTextField {
         padding: 0
         focusPolicy: Qt.NoFocus
         background: Item {}
-        contentItem: Text {
+        contentItem: PlainText {
             // Crossed-out eye while the text is hidden.
             text: field.obscureText ? "\ue8f5" : "\ue8f4"
             font.family: Theme.iconFontFamily

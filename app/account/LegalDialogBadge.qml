@@ -9,7 +9,7 @@ PillShape {
     implicitHeight: label.implicitHeight + 16
     color: "#E8F5EE"
 
-    Text {
+    PlainText {
         id: label
         anchors.centerIn: parent
         color: "#157347"

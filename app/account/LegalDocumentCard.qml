@@ -42,7 +42,7 @@ Item {
         color: Theme.surface
     }
 
-    Text {
+    PlainText {
         id: heading
         x: 30
         y: 24
@@ -76,7 +76,7 @@ Item {
             x: 30
             width: scroller.width - 60
 
-            Text {
+            PlainText {
                 visible: card.intro.length > 0
                 width: parent.width
                 text: card.intro

@@ -36,7 +36,7 @@ Item {
             color: Theme.line
         }
 
-        Text {
+        PlainText {
             objectName: "legalHeaderTitle"
             anchors.left: parent.left
             anchors.leftMargin: 22
@@ -115,7 +115,7 @@ Item {
                     width: parent.width - 60
                     spacing: 8
 
-                    Text {
+                    PlainText {
                         width: parent.width
                         text: "약관 보기"
                         color: Theme.heading
@@ -125,7 +125,7 @@ Item {
                         lineHeightMode: Text.FixedHeight
                         lineHeight: Math.round(30 * 1.15)
                     }
-                    Text {
+                    PlainText {
                         width: parent.width
                         text: "이용약관과 개인정보 처리방침을 한 화면에서 확인합니다."
                         color: Theme.secondaryText

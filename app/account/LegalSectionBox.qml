@@ -20,7 +20,7 @@ Rectangle {
         width: box.width - 32
         spacing: 8
 
-        Text {
+        PlainText {
             objectName: "legalSectionTitle"
             width: parent.width
             text: box.title
@@ -39,7 +39,7 @@ Rectangle {
 
             Repeater {
                 model: box.paragraphs
-                Text {
+                PlainText {
                     required property string modelData
                     width: parent.width
                     text: modelData

@@ -3,7 +3,7 @@ import Corvanta.App
 
 // Wrapping text whose lines are `lineFactor` times its size apart (the font's own spacing
 // when 0).
-Text {
+PlainText {
     property real lineFactor: 0
 
     font.family: Theme.fontFamily

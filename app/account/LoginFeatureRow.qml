@@ -21,7 +21,7 @@ Rectangle {
         anchors.bottomMargin: 7
         spacing: 3
 
-        Text {
+        PlainText {
             width: parent.width
             text: row.title
             color: Theme.heading
@@ -31,7 +31,7 @@ Rectangle {
             elide: Text.ElideRight
         }
 
-        Text {
+        PlainText {
             objectName: "featureDescription"
             width: parent.width
             text: row.description

@@ -48,7 +48,7 @@ Item {
 
         Item { width: 1; height: 46 }
 
-        Text {
+        PlainText {
             objectName: "loginHeading"
             width: parent.width
             text: "코르반타 녹음기를\n데스크톱에서 이어서 사용하세요"
@@ -60,7 +60,7 @@ Item {
 
         Item { width: 1; height: 16 }
 
-        Text {
+        PlainText {
             width: parent.width
             text: "모바일 앱에서 쓰던 계정으로 로그인하면 클라우드 녹음, AI 노트, 공유 링크를 데스크톱에서 바로 확인할 수 있습니다."
             color: Theme.bodyMediumColor

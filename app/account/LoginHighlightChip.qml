@@ -20,7 +20,7 @@ Rectangle {
         width: chip.width - 24
         spacing: 5
 
-        Text {
+        PlainText {
             width: parent.width
             text: chip.value
             color: Theme.heading
@@ -30,7 +30,7 @@ Rectangle {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        PlainText {
             width: parent.width
             text: chip.caption
             color: Theme.mutedText

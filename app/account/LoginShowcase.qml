@@ -55,7 +55,7 @@ Item {
                     y: 26
                     width: card.width - 52
 
-                    Text {
+                    PlainText {
                         width: parent.width
                         text: "녹음에서 AI 노트까지 한 화면에서"
                         color: Theme.heading
@@ -69,7 +69,7 @@ Item {
 
                     Item { width: 1; height: 10 }
 
-                    Text {
+                    PlainText {
                         width: parent.width
                         text: "코르반타 녹음기로 저장한 파일을 데스크톱에서 재생하고, STT·요약·마인드맵 결과를 편집합니다."
                         color: Theme.secondaryText
@@ -97,7 +97,7 @@ Item {
                             Column {
                                 width: parent.width
 
-                                Text {
+                                PlainText {
                                     text: "클라우드 녹음"
                                     color: Theme.heading
                                     font.family: Theme.fontFamily
@@ -120,7 +120,7 @@ Item {
                             Column {
                                 width: parent.width
 
-                                Text {
+                                PlainText {
                                     text: "AI 노트"
                                     color: Theme.heading
                                     font.family: Theme.fontFamily

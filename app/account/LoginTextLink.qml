@@ -10,7 +10,7 @@ Item {
     implicitWidth: labelText.implicitWidth
     implicitHeight: labelText.height + 16
 
-    Text {
+    PlainText {
         id: labelText
         y: 8
         text: link.label

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Corvanta.App
 
 // A member's next steps on the status card: the membership dialog, and managing the
-// membership under the server's label.
+// membership under the server's label, which gets the rest of the row (and is cut short there).
 RowLayout {
     id: actions
     required property MembershipStatusCardModel model
@@ -17,6 +17,8 @@ RowLayout {
     }
     MembershipOutlinedButton {
         objectName: "cardManageButton"
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
         text: actions.model.actionLabel
         onClicked: actions.model.manage()
     }

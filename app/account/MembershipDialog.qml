@@ -59,7 +59,7 @@ ModalCard {
                 Layout.fillWidth: true
                 spacing: 0
 
-                Text {
+                PlainText {
                     objectName: "membershipHeader"
                     Layout.fillWidth: true
                     text: dialog.s.headerText
@@ -187,7 +187,7 @@ ModalCard {
                         borderColor: dialog.s.consentsAccepted ? Theme.membershipAccent : "transparent"
                         StateLayer { control: payButton; tint: Theme.surface }
                     }
-                    contentItem: Text {
+                    contentItem: PlainText {
                         text: payButton.text
                         font: payButton.font
                         color: payButton.enabled ? Theme.surface : Theme.membershipLabel

@@ -20,7 +20,7 @@ Button {
         color: Theme.ink
         StateLayer { control: button; tint: Theme.textOnInk }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         font: button.font
         color: Theme.textOnInk

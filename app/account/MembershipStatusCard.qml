@@ -8,6 +8,7 @@ ColumnLayout {
     id: card
     property alias shell: cardModel.shell
 
+    objectName: "membershipStatusCard"
     spacing: 0
 
     MembershipStatusCardModel {
@@ -24,7 +25,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignTop
             spacing: 7
 
-            Text {
+            PlainText {
                 objectName: "membershipCardTitle"
                 Layout.fillWidth: true
                 text: cardModel.title

@@ -41,7 +41,7 @@ Item {
             Layout.fillWidth: true
             spacing: 0
 
-            Text {
+            PlainText {
                 Layout.fillWidth: true
                 text: "결제 금액"
                 color: Theme.membershipLabel
@@ -49,7 +49,7 @@ Item {
                 font.pixelSize: 15
                 font.weight: Theme.weightExtraBold
             }
-            Text {
+            PlainText {
                 objectName: "orderTotal"
                 Layout.minimumWidth: implicitWidth
                 text: summary.dialogState.totalText

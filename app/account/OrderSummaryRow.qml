@@ -9,7 +9,7 @@ RowLayout {
 
     spacing: 0
 
-    Text {
+    PlainText {
         Layout.preferredWidth: 90
         Layout.minimumWidth: 90
         Layout.maximumWidth: 90
@@ -20,7 +20,7 @@ RowLayout {
         font.pixelSize: 15
         font.weight: Theme.weightExtraBold
     }
-    Text {
+    PlainText {
         objectName: "orderValue"
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignRight

@@ -17,7 +17,7 @@ Row {
         radius: 9
         color: row.met ? "#15C47E" : "#E6E9EE"
 
-        Text {
+        PlainText {
             anchors.centerIn: parent
             text: "\ue5ca"
             font.family: Theme.iconFontFamily
@@ -26,7 +26,7 @@ Row {
         }
     }
 
-    Text {
+    PlainText {
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
         color: row.met ? "#2C333D" : "#AEB4BD"

@@ -9,7 +9,7 @@ PillShape {
     implicitHeight: label.implicitHeight + 18
     color: paid ? Theme.paidChipFill : "#F0E9FF"
 
-    Text {
+    PlainText {
         id: label
         objectName: "planBadgeText"
         anchors.centerIn: parent

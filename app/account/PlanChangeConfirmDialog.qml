@@ -25,7 +25,7 @@ ModalCard {
     contentItem: ColumnLayout {
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "messageDialogTitle"
             Layout.leftMargin: Theme.dialogPadding
             Layout.rightMargin: Theme.dialogPadding
@@ -60,7 +60,7 @@ ModalCard {
                     Layout.bottomMargin: 3
                     spacing: 8
 
-                    Text {
+                    PlainText {
                         Layout.fillWidth: true
                         text: modelData.label
                         color: Theme.secondaryText
@@ -68,7 +68,7 @@ ModalCard {
                         font.pixelSize: 13
                         font.weight: Theme.weightExtraBold
                     }
-                    Text {
+                    PlainText {
                         objectName: modelData.name
                         Layout.minimumWidth: implicitWidth
                         text: modelData.value
@@ -96,7 +96,7 @@ ModalCard {
                     width: parent.width - 24
                     spacing: 0
 
-                    Text {
+                    PlainText {
                         objectName: "planChangeHeadline"
                         Layout.fillWidth: true
                         text: dialog.texts.headline
@@ -117,18 +117,18 @@ ModalCard {
                         font.weight: Theme.weightBold
                         lineFactor: 1.45
                     }
-                    Text {
+                    PlainText {
                         objectName: "planChangePaymentMethod"
                         Layout.topMargin: 6
                         Layout.fillWidth: true
-                        text: dialog.texts.paymentMethod
+                        text: DisplayText.block(dialog.texts.paymentMethod)
                         color: Theme.secondaryText
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
                         font.weight: Theme.weightBold
                         wrapMode: Text.Wrap
                     }
-                    Text {
+                    PlainText {
                         objectName: "planChangeNextBilling"
                         Layout.fillWidth: true
                         text: dialog.texts.nextBilling
@@ -168,7 +168,7 @@ ModalCard {
                     border.width: agree.checked ? 0 : 2
                     border.color: Theme.secondaryText
 
-                    Text {
+                    PlainText {
                         anchors.centerIn: parent
                         visible: agree.checked
                         text: "\ue5ca"

@@ -28,7 +28,7 @@ AbstractButton {
         id: texts
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "planTileTitle"
             width: parent.width
             text: tile.title
@@ -39,7 +39,7 @@ AbstractButton {
             elide: Text.ElideRight
         }
         Item { width: 1; height: 8 }
-        Text {
+        PlainText {
             objectName: "planTilePrice"
             width: parent.width
             text: tile.price
@@ -50,7 +50,7 @@ AbstractButton {
             elide: Text.ElideRight
         }
         Item { width: 1; height: 4 }
-        Text {
+        PlainText {
             width: parent.width
             text: tile.caption
             color: tile.selected ? Theme.secondaryText : "#94A3B8"

@@ -11,7 +11,7 @@ Rectangle {
     border.width: 1
     border.color: Theme.line
 
-    Text {
+    PlainText {
         id: line
         objectName: "productNotice"
         x: 18

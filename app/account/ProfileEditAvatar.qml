@@ -20,7 +20,7 @@ Rectangle {
         visible: status === "ready"
     }
 
-    Text {
+    PlainText {
         objectName: "profileAvatarPlaceholder"
         anchors.centerIn: parent
         visible: picture.status !== "ready"

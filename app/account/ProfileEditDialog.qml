@@ -22,7 +22,7 @@ ModalCard {
         padding: 26
         width: 420
 
-        Text {
+        PlainText {
             text: "프로필 편집"
             color: Theme.heading
             font.family: Theme.fontFamily
@@ -61,7 +61,7 @@ ModalCard {
                             opacity: parent.parent.down ? 0.16 : parent.parent.hovered ? 0.08 : 0
                         }
                     }
-                    contentItem: Text {
+                    contentItem: PlainText {
                         text: "\ue412"
                         font.family: Theme.iconFontFamily
                         font.pixelSize: 18
@@ -91,14 +91,14 @@ ModalCard {
 
                 contentItem: Row {
                     spacing: 8
-                    Text {
+                    PlainText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "\ue412"
                         font.family: Theme.iconFontFamily
                         font.pixelSize: 18
                         color: changePhoto.enabled ? changePhoto.tint : Theme.disabledContent
                     }
-                    Text {
+                    PlainText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: changePhoto.text
                         font: changePhoto.font
@@ -119,11 +119,11 @@ ModalCard {
         }
 
         Item { width: 1; height: 12; visible: dialog.s.errorText.length > 0 }
-        Text {
+        PlainText {
             objectName: "profileErrorText"
             width: 420 - 52
             visible: text.length > 0
-            text: dialog.s.errorText
+            text: DisplayText.block(dialog.s.errorText)
             color: "#B42318"
             font.family: Theme.fontFamily
             font.pixelSize: 13
@@ -163,7 +163,7 @@ ModalCard {
                     color: save.enabled ? Theme.ink : Theme.disabledContainer
                     opacity: save.down ? 0.88 : 1
                 }
-                contentItem: Text {
+                contentItem: PlainText {
                     text: save.text
                     font: save.font
                     color: save.enabled ? "#FFFFFF" : Theme.disabledContent

@@ -41,7 +41,7 @@ TextField {
         }
     }
 
-    Text {
+    PlainText {
         id: caption
         objectName: "profileNameLabel"
         x: field.leftPadding - (field.floating ? 4 : 0)

@@ -32,20 +32,20 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 8
 
-            Text {
+            PlainText {
                 objectName: "productName"
                 Layout.fillWidth: true
-                text: card.productName
+                text: DisplayText.line(card.productName)
                 color: Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.weight: Theme.weightBlack
                 elide: Text.ElideRight
             }
-            Text {
+            PlainText {
                 objectName: "productSerial"
                 Layout.fillWidth: true
-                text: card.serialLine
+                text: DisplayText.block(card.serialLine)
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

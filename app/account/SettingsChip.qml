@@ -10,11 +10,12 @@ PillShape {
     implicitHeight: text.implicitHeight + 14
     color: highlighted ? Theme.paidChipFill : "#EEF1F4"
 
-    Text {
+    PlainText {
         id: text
         objectName: "settingsChipText"
         anchors.centerIn: parent
-        text: parent.label
+        // The sign-in chip names the auth server's provider as it is.
+        text: DisplayText.line(parent.label)
         color: parent.highlighted ? Theme.paidChipText : Theme.secondaryText
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -20,7 +20,7 @@ Item {
             Layout.fillWidth: true
             spacing: 7
 
-            Text {
+            PlainText {
                 Layout.fillWidth: true
                 text: row.label
                 color: Theme.heading
@@ -29,10 +29,10 @@ Item {
                 font.weight: Theme.weightBlack
                 elide: Text.ElideRight
             }
-            Text {
+            PlainText {
                 objectName: "settingsRowValue"
                 Layout.fillWidth: true
-                text: row.value
+                text: DisplayText.line(row.value)
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

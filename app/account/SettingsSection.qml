@@ -41,7 +41,7 @@ Rectangle {
         color: Theme.settingsDivider
     }
 
-    Text {
+    PlainText {
         objectName: "settingsSectionTitle"
         x: 20
         height: 56

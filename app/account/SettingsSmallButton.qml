@@ -22,7 +22,7 @@ Button {
         border.color: button.enabled ? Theme.line : "#E7EAF0"
         StateLayer { control: button; tint: Theme.heading }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         font: button.font
         color: button.enabled ? Theme.heading : Theme.mutedText

@@ -14,7 +14,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: "클라우드 저장공간"
             color: Theme.heading
@@ -22,7 +22,7 @@ ColumnLayout {
             font.pixelSize: 15
             font.weight: Theme.weightBlack
         }
-        Text {
+        PlainText {
             objectName: "storageUsageText"
             Layout.minimumWidth: implicitWidth
             text: card.usageText

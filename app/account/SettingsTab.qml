@@ -36,7 +36,7 @@ Item {
         anchors.bottomMargin: 30
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "sectionTitle"
             text: "설정"
             color: Theme.heading
@@ -46,7 +46,7 @@ Item {
             lineHeightMode: Text.FixedHeight
             lineHeight: Math.round(36 * 1.05)
         }
-        Text {
+        PlainText {
             Layout.topMargin: 10
             text: "계정, 등록 제품, 지원 정보를 관리합니다."
             color: Theme.secondaryText
@@ -181,7 +181,7 @@ Item {
                     Layout.fillWidth: true
                     title: "보안 상태"
 
-                    Text {
+                    PlainText {
                         Layout.fillWidth: true
                         text: "계정 접근은 로그인 인증과 프로필 정보 기준으로 관리됩니다. 새 기기 사용 시 필요한 인증 절차를 거칩니다."
                         color: Theme.secondaryText

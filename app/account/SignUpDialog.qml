@@ -185,7 +185,7 @@ AccountDialogFrame {
             radius: 16
             color: Theme.iconBadge
 
-            Text {
+            PlainText {
                 anchors.centerIn: parent
                 text: "\uf18a"
                 font.family: Theme.iconFontFamily

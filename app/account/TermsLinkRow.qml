@@ -9,7 +9,7 @@ RowLayout {
 
     spacing: 16
 
-    Text {
+    PlainText {
         Layout.fillWidth: true
         text: "이용약관과 개인정보 처리방침을 확인할 수 있습니다."
         color: Theme.secondaryText

@@ -26,11 +26,12 @@ Button {
         color: !button.filled ? "transparent" : button.enabled ? button.fillColor : Theme.disabledContainer
         StateLayer { control: button; tint: button.contentColor }
     }
-    contentItem: Text {
-        text: button.text
+    contentItem: PlainText {
+        text: DisplayText.line(button.text)
         font: button.font
         color: button.contentColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
     }
 }

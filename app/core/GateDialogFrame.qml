@@ -22,17 +22,17 @@ ModalCard {
         id: body
         spacing: 0
 
-        Text { id: titleProbe; visible: false; text: frame.title; font: titleText.font; Layout.maximumHeight: 0 }
-        Text { id: contentProbe; visible: false; text: frame.content; font: contentText.font; Layout.maximumHeight: 0 }
+        PlainText { id: titleProbe; visible: false; text: DisplayText.block(frame.title); font: titleText.font; Layout.maximumHeight: 0 }
+        PlainText { id: contentProbe; visible: false; text: DisplayText.block(frame.content); font: contentText.font; Layout.maximumHeight: 0 }
 
-        Text {
+        PlainText {
             id: titleText
             objectName: "dialogTitle"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.dialogPadding
             Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: Theme.dialogPadding
-            text: frame.title
+            text: DisplayText.block(frame.title)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 24
@@ -41,14 +41,14 @@ ModalCard {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        PlainText {
             id: contentText
             objectName: "dialogContent"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.dialogPadding
             Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: 16
-            text: frame.content
+            text: DisplayText.block(frame.content)
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 16

@@ -11,7 +11,7 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Text {
+    PlainText {
         anchors.centerIn: parent
         text: icon.glyph
         color: icon.color

@@ -25,20 +25,23 @@ ModalCard {
     // The confirming button was pressed (the dialog closes right after).
     signal confirmed()
 
+    // The widest the dialog gets.
+    readonly property real widthLimit: parent ? Math.min(560, parent.width - 80) : 560
+
     cornerRadius: Theme.radiusControl
-    width: Math.min(Math.max(280, body.implicitWidth), parent ? Math.min(560, parent.width - 80) : 560)
+    width: Math.min(Math.max(280, body.implicitWidth), widthLimit)
 
     contentItem: ColumnLayout {
         id: body
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "messageDialogTitle"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.dialogPadding
             Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: Theme.dialogPadding
-            text: dialog.title
+            text: DisplayText.block(dialog.title)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 20
@@ -46,13 +49,13 @@ ModalCard {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        PlainText {
             objectName: "messageDialogMessage"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.dialogPadding
             Layout.rightMargin: Theme.dialogPadding
             Layout.topMargin: 16
-            text: dialog.message
+            text: DisplayText.block(dialog.message)
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 14
@@ -70,6 +73,7 @@ ModalCard {
             spacing: 8
 
             DialogButton {
+                id: cancelButton
                 objectName: "messageDialogCancel"
                 visible: dialog.cancelLabel !== ""
                 filled: false
@@ -79,6 +83,10 @@ ModalCard {
 
             DialogButton {
                 objectName: "messageDialogConfirm"
+                // An action word from the server (a membership's manage label) may be long: it
+                // ends in "…" within the dialog, whose title says it whole.
+                width: Math.min(implicitWidth, dialog.widthLimit - 2 * Theme.dialogPadding
+                                - (cancelButton.visible ? cancelButton.implicitWidth + 8 : 0))
                 filled: !dialog.textButton
                 cornerRadius: dialog.confirmRadius >= 0 ? dialog.confirmRadius : height / 2
                 fillColor: dialog.confirmColor

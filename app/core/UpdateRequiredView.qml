@@ -49,7 +49,7 @@ Rectangle {
                     height: 60
                     radius: 16
                     color: Theme.iconBadge
-                    Text {
+                    PlainText {
                         anchors.centerIn: parent
                         text: "\ue8d7"
                         font.family: Theme.iconFontFamily
@@ -58,7 +58,7 @@ Rectangle {
                     }
                 }
                 Item { width: 1; height: 20 }
-                Text {
+                PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "업데이트가 필요합니다"
                     color: Theme.heading
@@ -67,10 +67,10 @@ Rectangle {
                     font.weight: Theme.weightBlack
                 }
                 Item { width: 1; height: 12 }
-                Text {
+                PlainText {
                     objectName: "updateMessage"
                     width: parent.width
-                    text: view.message
+                    text: DisplayText.block(view.message)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     color: Theme.secondaryText
@@ -94,7 +94,7 @@ Rectangle {
                         color: Theme.ink
                         StateLayer { control: downloadButton; tint: Theme.textOnInk }
                     }
-                    contentItem: Text {
+                    contentItem: PlainText {
                         text: downloadButton.text
                         font: downloadButton.font
                         color: Theme.textOnInk
@@ -104,10 +104,10 @@ Rectangle {
                     onClicked: view.downloadRequested()
                 }
                 Item { width: 1; height: 12 }
-                Text {
+                PlainText {
                     objectName: "downloadAddress"
                     width: parent.width
-                    text: view.gate ? view.gate.downloadUrl : ""
+                    text: DisplayText.block(view.gate ? view.gate.downloadUrl : "")
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     color: Theme.mutedText

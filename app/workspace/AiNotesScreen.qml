@@ -44,7 +44,7 @@ Item {
         anchors.margins: 34
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "sectionTitle"
             Layout.fillWidth: true
             text: "AI 노트"
@@ -56,7 +56,7 @@ Item {
             lineHeight: Math.round(font.pixelSize * 1.15)
         }
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             Layout.topMargin: 8
             text: "AI 완료된 녹음 여러 개를 기간이나 주제로 묶어 다시 분석한 문서를 관리합니다."

@@ -66,7 +66,7 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 0
-                Text {
+                PlainText {
                     objectName: "playerPosition"
                     text: bar.positionText
                     color: "#BFC8D3"
@@ -75,7 +75,7 @@ Rectangle {
                     font.weight: Theme.weightExtraBold
                 }
                 Item { Layout.fillWidth: true }
-                Text {
+                PlainText {
                     objectName: "playerDuration"
                     text: bar.durationText
                     color: "#BFC8D3"
@@ -112,7 +112,7 @@ Rectangle {
             Layout.preferredWidth: speed.implicitWidth + 24
             radius: 8
             color: "#14FFFFFF"
-            Text {
+            PlainText {
                 id: speed
                 anchors.centerIn: parent
                 text: "1.0x"

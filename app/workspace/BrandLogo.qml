@@ -21,7 +21,7 @@ Row {
         mipmap: true
     }
 
-    Text {
+    PlainText {
         objectName: "brandLogoTitle"
         anchors.verticalCenter: parent.verticalCenter
         text: "CORVANTA AI"

@@ -30,7 +30,7 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 4
 
-            Text {
+            PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: cell.day
                 color: cell.daySelected ? "#FFFFFF" : cell.dayInMonth ? Theme.heading : "#C8CED7"

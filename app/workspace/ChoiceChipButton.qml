@@ -21,7 +21,7 @@ AbstractButton {
         borderColor: chip.selected ? Theme.ink : Theme.line
         StateLayer { control: chip; tint: chip.selected ? Theme.textOnInk : Theme.secondaryText }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         id: label
         text: chip.text
         color: chip.selected ? Theme.textOnInk : Theme.secondaryText

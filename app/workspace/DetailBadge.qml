@@ -10,11 +10,11 @@ PillShape {
     implicitHeight: 32
     color: "#EAF4EE"
 
-    Text {
+    PlainText {
         id: text
         objectName: "detailBadgeText"
         anchors.centerIn: parent
-        text: badge.label
+        text: DisplayText.line(badge.label)
         color: "#267142"
         font.family: Theme.fontFamily
         font.pixelSize: 12

@@ -2,7 +2,7 @@ import QtQuick
 import Corvanta.App
 
 // A centred grey line standing in for an empty or loading list.
-Text {
+PlainText {
     property string message
 
     text: message

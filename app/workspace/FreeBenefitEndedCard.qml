@@ -74,7 +74,7 @@ Rectangle {
                     opacity: action.down ? 0.1 : action.hovered ? 0.08 : 0
                 }
             }
-            contentItem: Text {
+            contentItem: PlainText {
                 text: action.text
                 font: action.font
                 color: "#10242A"

@@ -2,12 +2,12 @@ import QtQuick
 import Corvanta.App
 
 // "label: value" on one line of the file-information card.
-Text {
+PlainText {
     property string label
     property string value
 
     bottomPadding: 4
-    text: label + ": " + value
+    text: DisplayText.line(label + ": " + value)
     color: Theme.secondaryText
     font.family: Theme.fontFamily
     font.pixelSize: 12

@@ -35,11 +35,11 @@ Item {
         y: card.padding
         width: card.width - 2 * card.padding
 
-        Text {
+        PlainText {
             objectName: "branchTitle"
             width: parent.width
             bottomPadding: card.large ? 9 : 7
-            text: card.branch.title
+            text: DisplayText.line(card.branch.title)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: card.large ? 15 : 12
@@ -54,12 +54,12 @@ Item {
         Repeater {
             model: card.branch.items
 
-            Text {
+            PlainText {
                 required property string modelData
                 objectName: "branchItem"
                 width: parent.width
                 bottomPadding: 4
-                text: "• " + modelData
+                text: DisplayText.line("• " + modelData)
                 color: Theme.mutedText
                 font.family: Theme.fontFamily
                 font.pixelSize: card.large ? 12 : 11

@@ -31,13 +31,13 @@ Rectangle {
             height: centerText.height + 26
             color: Theme.ink
 
-            Text {
+            PlainText {
                 id: centerText
                 objectName: "mindMapCenterText"
                 x: 18
                 y: 13
                 width: parent.width - 36
-                text: diagram.center
+                text: DisplayText.line(diagram.center)
                 color: Theme.textOnInk
                 horizontalAlignment: Text.AlignHCenter
                 font.family: Theme.fontFamily

@@ -22,7 +22,7 @@ Rectangle {
         y: frame.padding
         width: parent.width - 2 * frame.padding
 
-        Text {
+        PlainText {
             width: parent.width
             text: frame.heading
             color: Theme.heading

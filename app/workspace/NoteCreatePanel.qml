@@ -22,7 +22,7 @@ PanelCard {
             radius: 8
             color: "#F0F3F7"
 
-            Text {
+            PlainText {
                 id: notice
                 x: 13
                 y: 13
@@ -47,7 +47,7 @@ PanelCard {
                 Layout.alignment: Qt.AlignBaseline
                 text: "기간"
             }
-            Text {
+            PlainText {
                 objectName: "periodLabel"
                 Layout.alignment: Qt.AlignBaseline
                 Layout.fillWidth: true
@@ -81,7 +81,7 @@ PanelCard {
             onPicked: (index) => panel.page.selectModeAt(index)
         }
 
-        Text {
+        PlainText {
             objectName: "candidateCount"
             Layout.topMargin: 14
             text: panel.page.candidateCountText
@@ -91,7 +91,7 @@ PanelCard {
             font.weight: Theme.weightBlack
         }
 
-        Text {
+        PlainText {
             objectName: "noCandidatesHint"
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -25,7 +25,7 @@ ModalCard {
             Layout.topMargin: 18
             spacing: 0
 
-            Text {
+            PlainText {
                 objectName: "rangeMonthTitle"
                 Layout.fillWidth: true
                 text: dialog.dialogState.monthTitle
@@ -160,7 +160,7 @@ ModalCard {
                     color: applyButton.enabled ? "#171A21" : "#C9CDD4"
                     StateLayer { control: applyButton; tint: Theme.textOnInk }
                 }
-                contentItem: Text {
+                contentItem: PlainText {
                     text: applyButton.text
                     color: Theme.textOnInk
                     font.family: Theme.fontFamily

@@ -32,10 +32,10 @@ PanelCard {
                 Layout.alignment: Qt.AlignTop
                 spacing: 7
 
-                Text {
+                PlainText {
                     objectName: "noteDetailTitle"
                     Layout.fillWidth: true
-                    text: panel.detail.title
+                    text: DisplayText.line(panel.detail.title)
                     color: Theme.heading
                     font.family: Theme.fontFamily
                     font.pixelSize: 24
@@ -45,10 +45,10 @@ PanelCard {
                     wrapMode: Text.Wrap
                 }
 
-                Text {
+                PlainText {
                     objectName: "noteDetailSourceLine"
                     Layout.fillWidth: true
-                    text: panel.detail.sourceLine
+                    text: DisplayText.block(panel.detail.sourceLine)
                     color: Theme.mutedText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13

@@ -62,10 +62,10 @@ Popup {
                 anchors.bottomMargin: 1
                 spacing: 8
 
-                Text {
+                PlainText {
                     objectName: "enlargedHeaderTitle"
                     Layout.fillWidth: true
-                    text: dialog.detail ? dialog.detail.title : ""
+                    text: DisplayText.line(dialog.detail ? dialog.detail.title : "")
                     color: Theme.heading
                     font.family: Theme.fontFamily
                     font.pixelSize: 18

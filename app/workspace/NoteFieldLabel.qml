@@ -2,7 +2,7 @@ import QtQuick
 import Corvanta.App
 
 // A small grey label above a group of the creation panel.
-Text {
+PlainText {
     bottomPadding: 8
     color: Theme.mutedText
     font.family: Theme.fontFamily

@@ -33,10 +33,10 @@ AbstractButton {
             Layout.fillWidth: true
             spacing: 8
 
-            Text {
+            PlainText {
                 objectName: "noteTileTitle"
                 Layout.fillWidth: true
-                text: tile.title
+                text: DisplayText.line(tile.title)
                 color: tile.selected ? Theme.textOnInk : Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
@@ -50,10 +50,10 @@ AbstractButton {
             }
         }
 
-        Text {
+        PlainText {
             objectName: "noteTileSubtitle"
             Layout.fillWidth: true
-            text: tile.subtitle
+            text: DisplayText.line(tile.subtitle)
             color: tile.selected ? Theme.mutedTextOnDark : Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 12

@@ -20,7 +20,7 @@ Flickable {
         bottomPadding: 28
         spacing: 0
 
-        Text {
+        PlainText {
             width: parent.width
             text: "마인드맵"
             color: Theme.heading
@@ -31,7 +31,7 @@ Flickable {
             lineHeight: 30 * 1.2
         }
 
-        Text {
+        PlainText {
             width: parent.width
             topPadding: 8
             bottomPadding: 20

@@ -22,7 +22,7 @@ Button {
         border.color: Theme.line
         StateLayer { control: pill; tint: Theme.secondaryText }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: pill.text
         font: pill.font
         color: Theme.secondaryText

@@ -34,7 +34,7 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 3
 
-            Text {
+            PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: cell.dayNumber
                 color: cell.edge ? Theme.textOnInk : cell.inMonth ? cell.dayText : "#CBD0D8"

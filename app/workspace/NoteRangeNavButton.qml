@@ -17,7 +17,7 @@ AbstractButton {
         border.color: "#E3E6EB"
         StateLayer { control: button; tint: button.symbolColor }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         color: button.symbolColor
         font.family: Theme.fontFamily

@@ -49,18 +49,18 @@ AbstractButton {
             Layout.fillWidth: true
             spacing: 5
 
-            Text {
+            PlainText {
                 Layout.fillWidth: true
-                text: tile.title
+                text: DisplayText.line(tile.title)
                 color: Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Theme.weightBlack
                 elide: Text.ElideRight
             }
-            Text {
+            PlainText {
                 Layout.fillWidth: true
-                text: tile.line
+                text: DisplayText.line(tile.line)
                 color: Theme.mutedText
                 font.family: Theme.fontFamily
                 font.pixelSize: 11

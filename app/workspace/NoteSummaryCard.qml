@@ -9,10 +9,10 @@ NoteCardFrame {
 
     heading: title
 
-    Text {
+    PlainText {
         objectName: "noteSummaryBody"
         width: parent.width
-        text: card.body
+        text: DisplayText.block(card.body)
         color: Theme.secondaryText
         font.family: Theme.fontFamily
         font.pixelSize: 13

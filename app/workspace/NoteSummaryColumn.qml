@@ -20,10 +20,10 @@ Flickable {
         bottomPadding: 28
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "enlargedTitle"
             width: parent.width
-            text: column.detail.title
+            text: DisplayText.line(column.detail.title)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 30
@@ -33,12 +33,12 @@ Flickable {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        PlainText {
             objectName: "enlargedSubtitle"
             width: parent.width
             topPadding: 8
             bottomPadding: 20
-            text: column.detail.subtitle
+            text: DisplayText.block(column.detail.subtitle)
             color: Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 14

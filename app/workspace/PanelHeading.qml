@@ -9,7 +9,7 @@ ColumnLayout {
 
     spacing: 8
 
-    Text {
+    PlainText {
         Layout.fillWidth: true
         text: parent.title
         color: Theme.heading
@@ -19,7 +19,7 @@ ColumnLayout {
         lineHeightMode: Text.FixedHeight
         lineHeight: 30 * 1.2
     }
-    Text {
+    PlainText {
         Layout.fillWidth: true
         text: parent.subtitle
         color: Theme.mutedText

@@ -2,7 +2,7 @@ import QtQuick
 import Corvanta.App
 
 // A panel's heading.
-Text {
+PlainText {
     property string title
 
     text: title

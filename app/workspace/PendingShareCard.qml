@@ -13,10 +13,10 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
 
-        Text {
+        PlainText {
             objectName: "pendingShareTitle"
             Layout.fillWidth: true
-            text: card.pageState.pendingTitle
+            text: DisplayText.line(card.pageState.pendingTitle)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 24
@@ -52,7 +52,7 @@ ColumnLayout {
 
     Item { Layout.fillHeight: true }
 
-    Text {
+    PlainText {
         Layout.fillWidth: true
         text: "새 링크를 만들기 전까지 기존 공유 링크와 섞이지 않습니다."
         color: Theme.mutedText

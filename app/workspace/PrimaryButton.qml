@@ -20,7 +20,7 @@ Button {
         StateLayer { control: button; tint: Theme.textOnInk }
     }
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         font: button.font
         color: button.enabled ? Theme.textOnInk : Theme.disabledContent

@@ -39,10 +39,10 @@ Rectangle {
                 Layout.leftMargin: 10
                 spacing: 4
 
-                Text {
+                PlainText {
                     objectName: "profileName"
                     Layout.fillWidth: true
-                    text: card.displayName
+                    text: DisplayText.line(card.displayName)
                     color: "#FFFFFF"
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
@@ -51,7 +51,7 @@ Rectangle {
                     maximumLineCount: 1
                 }
 
-                Text {
+                PlainText {
                     objectName: "profilePlan"
                     Layout.fillWidth: true
                     text: card.planLabel
@@ -99,7 +99,7 @@ Rectangle {
             onClicked: card.editProfile()
 
             background: Item {}
-            contentItem: Text {
+            contentItem: PlainText {
                 text: editLink.text
                 font: editLink.font
                 color: Theme.sidebarText

@@ -44,7 +44,7 @@ PanelCard {
             Repeater {
                 model: ["일", "월", "화", "수", "목", "금", "토"]
 
-                Text {
+                PlainText {
                     required property string modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -73,7 +73,7 @@ PanelCard {
             color: Theme.line
         }
 
-        Text {
+        PlainText {
             objectName: "calendarDayHeading"
             Layout.fillWidth: true
             Layout.topMargin: 16
@@ -84,7 +84,7 @@ PanelCard {
             font.weight: Theme.weightBlack
         }
 
-        Text {
+        PlainText {
             objectName: "calendarDayCount"
             Layout.fillWidth: true
             Layout.topMargin: 6

@@ -38,10 +38,10 @@ Rectangle {
             Layout.rightMargin: 20
             spacing: 0
 
-            Text {
+            PlainText {
                 objectName: "detailTitle"
                 Layout.fillWidth: true
-                text: detail.title
+                text: DisplayText.line(detail.title)
                 color: Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: 22

@@ -3,7 +3,7 @@ import Corvanta.App
 
 // What the detail column shows without a recording.
 Item {
-    Text {
+    PlainText {
         objectName: "detailPlaceholderText"
         anchors.fill: parent
         anchors.margins: 24

@@ -59,10 +59,10 @@ Popup {
                     anchors.rightMargin: 22
                     spacing: 0
 
-                    Text {
+                    PlainText {
                         objectName: "enlargedTitle"
                         Layout.fillWidth: true
-                        text: dialog.detail.title
+                        text: DisplayText.line(dialog.detail.title)
                         color: Theme.heading
                         font.family: Theme.fontFamily
                         font.pixelSize: 18

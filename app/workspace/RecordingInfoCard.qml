@@ -23,7 +23,7 @@ Rectangle {
         anchors.margins: 15
         spacing: 0
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             Layout.bottomMargin: 8
             text: "녹음 정보"

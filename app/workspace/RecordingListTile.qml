@@ -44,10 +44,10 @@ AbstractButton {
             Layout.fillWidth: true
             spacing: tile.lineGap
 
-            Text {
+            PlainText {
                 objectName: "tileTitle"
                 Layout.fillWidth: true
-                text: tile.title
+                text: DisplayText.line(tile.title)
                 color: tile.selected ? "#FFFFFF" : Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: tile.titleSize
@@ -56,10 +56,10 @@ AbstractButton {
                 elide: tile.singleLineTitle ? Text.ElideRight : Text.ElideNone
             }
 
-            Text {
+            PlainText {
                 objectName: "tileSubtitle"
                 Layout.fillWidth: true
-                text: tile.subtitle
+                text: DisplayText.line(tile.subtitle)
                 color: tile.selected ? Theme.mutedTextOnDark : Theme.mutedText
                 font.family: Theme.fontFamily
                 font.pixelSize: tile.subtitleSize

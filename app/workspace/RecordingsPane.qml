@@ -25,7 +25,7 @@ Item {
         anchors.margins: 34
         spacing: 0
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: "녹음함"
             color: Theme.heading
@@ -36,7 +36,7 @@ Item {
             lineHeight: Math.round(font.pixelSize * 1.15)
         }
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             Layout.topMargin: 8
             text: "모바일 앱에서 업로드한 코르반타 녹음 파일과 AI 노트를 한 화면에서 관리합니다."

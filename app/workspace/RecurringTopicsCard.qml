@@ -12,11 +12,11 @@ NoteCardFrame {
     Repeater {
         model: card.themes
 
-        Text {
+        PlainText {
             required property string modelData
             width: parent.width
             bottomPadding: 5
-            text: "• " + modelData
+            text: DisplayText.line("• " + modelData)
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 13

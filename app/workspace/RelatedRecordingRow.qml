@@ -21,9 +21,9 @@ Rectangle {
         width: parent.width - 20
         spacing: 5
 
-        Text {
+        PlainText {
             width: parent.width
-            text: row.title
+            text: DisplayText.line(row.title)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 12
@@ -31,9 +31,9 @@ Rectangle {
             elide: Text.ElideRight
         }
 
-        Text {
+        PlainText {
             width: parent.width
-            text: row.line
+            text: DisplayText.line(row.line)
             color: Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 11

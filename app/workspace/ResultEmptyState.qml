@@ -31,7 +31,7 @@ Item {
                 color: Theme.mutedText
             }
         }
-        Text {
+        PlainText {
             objectName: "emptyStateTitle"
             Layout.fillWidth: true
             Layout.topMargin: 14
@@ -45,7 +45,7 @@ Item {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
-        Text {
+        PlainText {
             objectName: "emptyStateBody"
             Layout.fillWidth: true
             Layout.topMargin: 8

@@ -19,7 +19,7 @@ AbstractButton {
         color: button.selected ? Theme.ink : "transparent"
         StateLayer { control: button; tint: button.selected ? Theme.textOnInk : Theme.secondaryText }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.label
         color: button.selected ? Theme.textOnInk : Theme.secondaryText
         font.family: Theme.fontFamily

@@ -44,7 +44,7 @@ Button {
                 sourceComponent: button.leading
             }
 
-            Text {
+            PlainText {
                 objectName: "label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text

@@ -13,7 +13,7 @@ Item {
         cornerRadius: placeholder.cornerRadius
     }
 
-    Text {
+    PlainText {
         objectName: "sectionTitle"
         x: 34
         y: 34

@@ -21,7 +21,7 @@ Rectangle {
         width: parent.width - 32
         spacing: 0
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             Layout.bottomMargin: 10
             text: box.title
@@ -35,12 +35,12 @@ Rectangle {
         Repeater {
             model: box.lines
 
-            Text {
+            PlainText {
                 required property string modelData
                 objectName: "shareInfoLine"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 6
-                text: modelData
+                text: DisplayText.block(modelData)
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

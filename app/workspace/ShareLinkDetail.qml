@@ -18,10 +18,10 @@ PanelCard {
             Layout.fillWidth: true
             spacing: 12
 
-            Text {
+            PlainText {
                 objectName: "shareDetailTitle"
                 Layout.fillWidth: true
-                text: panel.pageState.shownLinkTitle
+                text: DisplayText.line(panel.pageState.shownLinkTitle)
                 color: Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: 24

@@ -26,10 +26,10 @@ AbstractButton {
         id: column
         spacing: 6
 
-        Text {
+        PlainText {
             objectName: "shareTileTitle"
             Layout.fillWidth: true
-            text: tile.title
+            text: DisplayText.line(tile.title)
             color: tile.selected ? Theme.textOnInk : Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 15
@@ -39,10 +39,10 @@ AbstractButton {
             elide: Text.ElideRight
         }
 
-        Text {
+        PlainText {
             objectName: "shareTileSubtitle"
             Layout.fillWidth: true
-            text: tile.subtitle
+            text: DisplayText.line(tile.subtitle)
             color: tile.selected ? Theme.mutedTextOnDark : Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 12

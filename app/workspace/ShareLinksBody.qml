@@ -25,7 +25,7 @@ Item {
         anchors.margins: 34
         spacing: 0
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: "공유함"
             color: Theme.heading
@@ -36,7 +36,7 @@ Item {
             lineHeight: Math.round(font.pixelSize * 1.15)
         }
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             Layout.topMargin: 8
             text: "녹음과 AI 노트의 외부 공유 링크를 만들고, 만료일과 공개 범위를 관리합니다."

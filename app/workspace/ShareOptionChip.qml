@@ -23,7 +23,7 @@ AbstractButton {
         StateLayer { control: chip; tint: chip.selected ? Theme.textOnInk : Theme.secondaryText }
     }
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: chip.text
         font: chip.font
         color: chip.selected ? Theme.textOnInk : Theme.secondaryText

@@ -2,7 +2,7 @@ import QtQuick
 import Corvanta.App
 
 // The heading of a group of choices in the create panel.
-Text {
+PlainText {
     color: Theme.secondaryText
     font.family: Theme.fontFamily
     font.pixelSize: 14

@@ -9,7 +9,7 @@ PillShape {
     implicitHeight: chipText.implicitHeight + 16
     color: "#EFF7F1"
 
-    Text {
+    PlainText {
         id: chipText
         objectName: "shareStatusText"
         anchors.centerIn: parent

@@ -20,7 +20,7 @@ Rectangle {
         width: parent.width - 28
         spacing: 0
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: card.kind
             color: Theme.mutedText
@@ -29,11 +29,11 @@ Rectangle {
             font.weight: Theme.weightBlack
         }
 
-        Text {
+        PlainText {
             objectName: "shareTargetTitle"
             Layout.fillWidth: true
             Layout.topMargin: 8
-            text: card.title
+            text: DisplayText.line(card.title)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 16
@@ -43,10 +43,10 @@ Rectangle {
             elide: Text.ElideRight
         }
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             Layout.topMargin: 6
-            text: card.subtitle
+            text: DisplayText.line(card.subtitle)
             color: Theme.mutedText
             font.family: Theme.fontFamily
             font.pixelSize: 12

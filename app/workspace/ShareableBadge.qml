@@ -7,7 +7,7 @@ PillShape {
     implicitHeight: 31
     color: "#EAF6EF"
 
-    Text {
+    PlainText {
         id: label
         anchors.centerIn: parent
         text: "공유 가능"

@@ -33,7 +33,7 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "navLabel"
             Layout.fillWidth: true
             text: item.entryLabel
@@ -44,7 +44,7 @@ AbstractButton {
             elide: Text.ElideRight
         }
 
-        Text {
+        PlainText {
             objectName: "navCount"
             visible: item.entryCount !== ""
             text: item.entryCount

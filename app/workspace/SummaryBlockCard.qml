@@ -20,18 +20,18 @@ Rectangle {
         anchors.margins: 17
         spacing: 10
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
-            text: card.title
+            text: DisplayText.line(card.title)
             color: Theme.heading
             font.family: Theme.fontFamily
             font.pixelSize: 16
             font.weight: Theme.weightBlack
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
-            text: card.text
+            text: DisplayText.block(card.text)
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 14

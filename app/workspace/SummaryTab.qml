@@ -38,19 +38,20 @@ ListView {
                 anchors.margins: 15
                 spacing: 8
 
-                Text {
+                PlainText {
                     objectName: "summaryBlockTitle"
                     Layout.fillWidth: true
-                    text: block.title
+                    text: DisplayText.line(block.title)
                     color: Theme.heading
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Theme.weightBlack
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
+                    objectName: "summaryBlockText"
                     Layout.fillWidth: true
-                    text: block.text
+                    text: DisplayText.block(block.text)
                     color: Theme.secondaryText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13

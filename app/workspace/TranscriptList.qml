@@ -37,7 +37,7 @@ ListView {
         width: list.width - list.leftMargin - list.rightMargin
         height: Math.max(clock.implicitHeight, sentence.implicitHeight) + 10
 
-        Text {
+        PlainText {
             id: clock
             width: 48
             text: row.startText
@@ -64,9 +64,10 @@ ListView {
                 border.color: row.active ? Theme.playbackAccent : "transparent"
                 StateLayer { control: sentence; tint: Theme.heading }
             }
-            contentItem: Text {
+            contentItem: PlainText {
                 id: label
-                text: row.line
+                objectName: "transcriptText"
+                text: DisplayText.block(row.line)
                 color: Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -18,7 +18,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 0
 
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: meter.label
             color: Theme.meterText
@@ -28,7 +28,7 @@ ColumnLayout {
             elide: Text.ElideRight
         }
 
-        Text {
+        PlainText {
             objectName: "meterValue"
             text: meter.valueText
             color: Theme.meterText

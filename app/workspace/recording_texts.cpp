@@ -1,7 +1,6 @@
 #include "recording_texts.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +24,20 @@ QString numberText(double value)
     return text;
 }
 
+bool asciiDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A recorder's own name: "YYYYMMDDHHmmss", or that followed by "_edit" and a number.
+bool isRecorderName(QStringView name)
+{
+    if (name.size() < 14 || !asciiDigits(name.first(14)))
+        return false;
+    const QStringView edit = name.sliced(14);
+    return edit.isEmpty() || (edit.startsWith(u"_edit") && asciiDigits(edit.sliced(5)));
+}
+
 } // namespace
 
 QString twoDigits(int value)
@@ -44,21 +57,23 @@ QString monthTitle(QDate month)
 
 QString recordingDisplayTitle(const QString &fileName)
 {
-    static const QRegularExpression extension(QStringLiteral("\\.(mp3|m4a|wav)$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression recorderName(QStringLiteral("^([0-9]{14})(?:_edit[0-9]+)?$"));
+    // Suffix and prefix tests rather than patterns: a name may be megabytes long, and it is
+    // titled for every row that shows it (a pattern checks the whole text's encoding first).
+    QStringView rest(fileName);
+    for (const QStringView extension : {u".mp3", u".m4a", u".wav"}) {
+        if (rest.endsWith(extension, Qt::CaseInsensitive)) {
+            rest.chop(extension.size());
+            break;
+        }
+    }
 
-    QString rest = fileName;
-    const auto found = extension.match(rest);
-    if (found.hasMatch())
-        rest.truncate(found.capturedStart());
-
-    const auto stamp = recorderName.match(rest);
-    if (stamp.hasMatch()) {
-        const QString d = stamp.captured(1);
+    if (isRecorderName(rest)) {
+        const QString d = rest.first(14).toString();
         return d.mid(0, 4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 2) + u' ' + d.mid(8, 2) + u':' + d.mid(10, 2);
     }
-    return rest.isEmpty() ? QStringLiteral("녹음 파일") : rest;
+    if (rest.isEmpty())
+        return QStringLiteral("녹음 파일");
+    return rest.size() == fileName.size() ? fileName : rest.toString();
 }
 
 QString formatStorageBytes(qint64 bytes)

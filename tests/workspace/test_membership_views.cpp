@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 #include "account/membership_dialog.h"
@@ -399,6 +400,86 @@ private slots:
         QQuickItem *scroll = find("settingsScroll");
         scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
         QVERIFY(shoot("settings-" + account + "-bottom.png"));
+    }
+
+    void aLongServerLabelEndsWithinItsCard_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("cardName");
+        QTest::newRow("settings card") << "settings" << "cardManageButton" << "membershipStatusCard";
+        QTest::newRow("membership dialog") << "dialog" << "manageMembershipButton" << "currentMembershipCard";
+    }
+
+    void aLongServerLabelEndsWithinItsCard()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, buttonName);
+        QFETCH(QString, cardName);
+        const QString label = QStringLiteral("맴버쉽 해제 및 남은 기간 환불 요청 후 저장된 결제수단 삭제까지 한 번에 진행하고 "
+                                             "다음 결제일 전에 확인 메일을 받아 보기, 환불은 영업일 기준 3일에서 5일 안에 "
+                                             "카드사로 돌아갑니다 <b>서버 문구</b>");
+        if (place == "settings") {
+            backend->usage.hasActiveMembership = true;
+            backend->usage.unlimited = true;
+            backend->usage.membershipPlan = QStringLiteral("monthly");
+            backend->billing = billing("monthly", "active", label);
+            shell = std::make_unique<HomeScreenState>(backend, clock);
+            shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+            shell->start();
+            settle();
+            makeRoot("import QtQuick\nimport Corvanta.App\n"
+                     "Item { width: 1450; height: 890; property var shell\n"
+                     "  SettingsTab { x: 260; width: 1190; height: parent.height; shell: parent.shell; cornerRadius: 10 }\n"
+                     "}");
+        } else {
+            openDialog(usage(true, "monthly"), billing("monthly", "active", label));
+        }
+        QTRY_VERIFY(find(qPrintable(buttonName)));
+        QQuickItem *button = find(qPrintable(buttonName));
+        QQuickItem *buttonCard = find(qPrintable(cardName));
+        QVERIFY(buttonCard);
+        QTest::qWait(50);
+
+        // The button ends inside its card, its label cut short with "…".
+        const QRectF inCard = button->mapRectToItem(buttonCard, QRectF(0, 0, button->width(), button->height()));
+        QVERIFY2(inCard.left() >= 0 && inCard.right() <= buttonCard->width(),
+                 qPrintable(QStringLiteral("%1..%2 in %3").arg(inCard.left()).arg(inCard.right()).arg(buttonCard->width())));
+        auto *shownLabel = button->findChild<QQuickItem *>(QStringLiteral("membershipOutlinedLabel"));
+        QVERIFY(shownLabel);
+        QCOMPARE(shownLabel->property("text").toString(), label);
+        QVERIFY(shownLabel->property("truncated").toBool());
+        QCOMPARE(shownLabel->property("textFormat").toInt(), int(Qt::PlainText));
+        // What stands beside it keeps its room.
+        QQuickItem *beside = find(place == "settings" ? "switchToAnnualButton" : "currentPlanText");
+        QVERIFY(beside->width() >= std::floor(beside->implicitWidth()));
+
+        // Hovering shows the whole label.
+        QObject *tip = button->findChild<QObject *>(QStringLiteral("membershipOutlinedTip"));
+        QVERIFY(tip);
+        QVERIFY(!tip->property("visible").toBool());
+        QTest::mouseMove(window.get(), button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTRY_VERIFY(tip->property("visible").toBool());
+        QCOMPARE(tip->property("text").toString(), label);
+        QVERIFY(shoot("membership-long-label-" + place + ".png"));
+        QTest::mouseMove(window.get(), QPoint(5, 5));
+
+        // The button still manages under the whole label.
+        click(button);
+        QTRY_COMPARE(textOf("messageDialogTitle"), label);
+        // Its confirmation too keeps the label's button inside the dialog, the title whole.
+        QQuickItem *confirm = find("messageDialogConfirm");
+        QQuickItem *card = confirm;
+        while (card && !QByteArray(card->metaObject()->className()).contains("PopupItem"))
+            card = card->parentItem();
+        QVERIFY(card);
+        const QRectF confirmInCard = confirm->mapRectToItem(card, QRectF(0, 0, confirm->width(), confirm->height()));
+        QVERIFY2(confirmInCard.right() <= card->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(confirmInCard.right()).arg(card->width())));
+        QVERIFY(find("messageDialogTitle")->width() < card->width());
+        QVERIFY(shoot("membership-long-label-confirm-" + place + ".png"));
+        click(find("messageDialogCancel"));
+        QTRY_VERIFY(!find("messageDialogTitle"));
     }
 
     void settingsButtonsOpenTheirDialogs()

@@ -50,6 +50,10 @@ private slots:
         QTest::newRow("other extension kept") << "회의.flac" << "회의.flac";
         QTest::newRow("edit without number") << "20240501093015_edit.wav" << "20240501093015_edit";
         QTest::newRow("non-ASCII digits") << "٢٠٢٤٠٥٠١٠٩٣٠١٥.wav" << "٢٠٢٤٠٥٠١٠٩٣٠١٥";
+        QTest::newRow("extension not at the very end") << "회의.wav\n" << "회의.wav\n";
+        QTest::newRow("extension alone in upper case") << ".M4A" << "녹음 파일";
+        QTest::newRow("recorder name before a line break") << "20240501093015\n.mp3" << "20240501093015\n";
+        QTest::newRow("edit without digits after it") << "20240501093015_editX.wav" << "20240501093015_editX";
     }
 
     void displayTitles()

@@ -1,0 +1,10 @@
+import QtQuick
+
+// Text drawn exactly as it is given. Names, transcripts and messages come from the cloud and
+// from users and may look like markup: read as rich text, "<b>" would turn bold, line breaks
+// would be lost and an "<img>" address would be fetched. Every text of the views is one of
+// these; rich text only where our own code writes the markup and escapes the data in it
+// (UsageFootnote).
+Text {
+    textFormat: Text.PlainText
+}
