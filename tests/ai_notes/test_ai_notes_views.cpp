@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "fake_host.h"
+#include "drawn_order.h"
 #include "fake_workspace.h"
 #include "screenshots.h"
 #include "workspace/ai_notes_screen_state.h"
@@ -134,7 +135,7 @@ class TestAiNotesViews : public QObject {
         return hidden;
     }
 
-    // Every visible item of that name inside `inside` (the whole window by default).
+    // Every visible item of that name inside `inside` (the whole window by default), in drawn order.
     QList<QQuickItem *> findAll(const QString &name, QQuickItem *inside = nullptr) const
     {
         QList<QQuickItem *> found;
@@ -145,6 +146,7 @@ class TestAiNotesViews : public QObject {
                 found << item;
             pending << item->childItems();
         }
+        sortInDrawnOrder(found);
         return found;
     }
 
@@ -282,7 +284,8 @@ private slots:
 
         click(find("periodChip1"));
         QCOMPARE(textOf("periodLabel"), QStringLiteral("3월 10일 ~ 3월 16일"));
-        QCOMPARE(findAll("sourceTile").size(), 3);
+        // The list lets go of the row that left when it next lays itself out.
+        QTRY_COMPARE(findAll("sourceTile").size(), 3);
         click(find("periodChip0"));
         QCOMPARE(textOf("periodLabel"), QStringLiteral("3월 14일"));
         QCOMPARE(textOf("candidateCount"), QStringLiteral("포함할 AI 완료 녹음 1개"));

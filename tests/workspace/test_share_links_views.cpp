@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "fake_share_links.h"
+#include "drawn_order.h"
 #include "fake_workspace.h"
 #include "screenshots.h"
 #include "workspace/home_screen_state.h"
@@ -104,6 +105,7 @@ class TestShareLinksViews : public QObject {
         return nullptr;
     }
 
+    // Every visible item of that name, in drawn order.
     QList<QQuickItem *> findAll(const QString &name) const
     {
         QList<QQuickItem *> found;
@@ -116,6 +118,7 @@ class TestShareLinksViews : public QObject {
                 found << item;
             pending << item->childItems();
         }
+        sortInDrawnOrder(found);
         return found;
     }
 
