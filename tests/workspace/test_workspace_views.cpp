@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "drawn_order.h"
 #include "fake_workspace.h"
+#include "list_view_rows.h"
 #include "workspace/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace_fixtures.h"
@@ -94,35 +94,6 @@ class TestWorkspaceViews : public QObject {
         QVERIFY(item);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-
-    // The recording ids of a list's rows drawn wholly inside its viewport, top to bottom.
-    static QStringList rowsInView(QQuickItem *view)
-    {
-        const double top = view->property("contentY").toDouble();
-        const double bottom = top + view->height();
-        QList<QQuickItem *> rows;
-        const auto *content = view->property("contentItem").value<QQuickItem *>();
-        for (QQuickItem *row : content->childItems()) {
-            if (row->isVisible() && row->property("recordingId").isValid() && row->y() >= top - 0.5 &&
-                row->y() + row->height() <= bottom + 0.5)
-                rows << row;
-        }
-        sortInDrawnOrder(rows);
-        QStringList ids;
-        for (QQuickItem *row : std::as_const(rows))
-            ids << row->property("recordingId").toString();
-        return ids;
-    }
-
-    static QQuickItem *rowInView(QQuickItem *view, const QString &recordingId)
-    {
-        const auto *content = view->property("contentItem").value<QQuickItem *>();
-        for (QQuickItem *row : content->childItems()) {
-            if (row->isVisible() && row->property("recordingId").toString() == recordingId)
-                return row;
-        }
-        return nullptr;
     }
 
     void saveScreenshot(const QString &name)
@@ -314,14 +285,14 @@ private slots:
         QCOMPARE(model->rowCount(), 50);
         QMetaObject::invokeMethod(view, "positionViewAtEnd");
         QTest::qWait(50);
-        const QStringList inView = rowsInView(view);
+        const QStringList inView = rowsInView(view, "recordingId");
         QVERIFY2(inView.size() >= 2 && inView.last() == QStringLiteral("r49"), qPrintable(inView.join(u' ')));
         QSignalSpy resets(model, &QAbstractItemModel::modelReset);
 
         const QString deleted = inView[inView.size() - 2];
         backend->recordings.prepend(makeRecording(QStringLiteral("n1"), QStringLiteral("새 녹음.wav"), at(2025, 3, 13, 7, 50)));
         QSignalSpy confirmation(shell.get(), &HomeScreenState::recordingDeletionConfirmationRequested);
-        click(rowInView(view, deleted)->findChild<QQuickItem *>(QStringLiteral("recordingDeleteButton")));
+        click(builtRow(view, "recordingId", deleted)->findChild<QQuickItem *>(QStringLiteral("recordingDeleteButton")));
         QCOMPARE(confirmation.size(), 1);
         confirmation.at(0).at(0).value<DialogRequest *>()->answer(true);
         settle();
@@ -330,7 +301,7 @@ private slots:
         QCOMPARE(model->index(0, 0).data(Qt::UserRole).toString(), QStringLiteral("n1"));
         QStringList kept = inView;
         kept.removeOne(deleted);
-        QStringList shown = rowsInView(view);
+        QStringList shown = rowsInView(view, "recordingId");
         for (const QString &id : std::as_const(kept))
             QVERIFY2(shown.contains(id), qPrintable(id + QStringLiteral(" not in view after the deletion: ") + shown.join(u' ')));
 
@@ -338,7 +309,7 @@ private slots:
         clock->advance(HomeScreenState::refreshInterval);
         QTest::qWait(50);
         QCOMPARE(model->rowCount(), 51);
-        shown = rowsInView(view);
+        shown = rowsInView(view, "recordingId");
         for (const QString &id : std::as_const(kept))
             QVERIFY2(shown.contains(id), qPrintable(id + QStringLiteral(" not in view after the refresh: ") + shown.join(u' ')));
         QCOMPARE(resets.size(), 0);
