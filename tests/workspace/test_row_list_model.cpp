@@ -16,24 +16,24 @@
 namespace {
 
 // "b=2" is the row {key "b", value "2"}; "b" is {key "b", value ""}.
-QList<QVariantList> rowsOf(const QStringList &specs)
+QList<QVariantList> rowsOf(const QStringList &texts)
 {
     QList<QVariantList> rows;
-    for (const QString &spec : specs) {
-        const qsizetype equals = spec.indexOf(u'=');
-        rows.append({equals < 0 ? spec : spec.left(equals), equals < 0 ? QString() : spec.mid(equals + 1)});
+    for (const QString &text : texts) {
+        const qsizetype equals = text.indexOf(u'=');
+        rows.append({equals < 0 ? text : text.left(equals), equals < 0 ? QString() : text.mid(equals + 1)});
     }
     return rows;
 }
 
-QStringList specsOf(const RowListModel &model)
+QStringList textsOf(const RowListModel &model)
 {
-    QStringList specs;
+    QStringList texts;
     for (int i = 0; i < model.rowCount(); ++i) {
         const QString value = model.value(i, "value").toString();
-        specs << model.value(i, "key").toString() + (value.isEmpty() ? QString() : u'=' + value);
+        texts << model.value(i, "key").toString() + (value.isEmpty() ? QString() : u'=' + value);
     }
-    return specs;
+    return texts;
 }
 
 QString keyAt(const QModelIndex &index)
@@ -128,7 +128,7 @@ private slots:
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         model.setRows(rowsOf(after));
 
-        QCOMPARE(specsOf(model), after);
+        QCOMPARE(textsOf(model), after);
         QCOMPARE(resets.size(), reset ? 1 : 0);
         QCOMPARE(rowsIn(removals), removed);
         QCOMPARE(moves.size(), moved);
@@ -138,8 +138,8 @@ private slots:
             return;
         // A kept row's index follows it; a removed row's index is gone.
         QStringList remaining = QStringList(after);
-        for (QString &spec : remaining)
-            spec = spec.section(u'=', 0, 0);
+        for (QString &text : remaining)
+            text = text.section(u'=', 0, 0);
         for (size_t i = 0; i < held.size(); ++i) {
             const QString key = beforeKeys[int(i)];
             const int earlierSameKey = int(std::count(beforeKeys.begin(), beforeKeys.begin() + int(i), key));
@@ -170,7 +170,7 @@ private slots:
         QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         model.setRows(rowsOf(after));
-        QCOMPARE(specsOf(model), after);
+        QCOMPARE(textsOf(model), after);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(removals.size(), 2);
         QCOMPARE(moves.size(), 1);
