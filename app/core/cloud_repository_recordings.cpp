@@ -4,6 +4,9 @@
 #include "cloud_repository.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 
@@ -85,13 +88,19 @@ QCoro::Task<std::optional<AiResult>> CloudRepository::fetchAiResult(QString reco
 {
     Json body = {{"action", "get_ai_result"}, {"recordingId", recordingId.toStdString()}};
     auto call = cloud_call::guardedFunction(cloud_call::kUploadFunction, std::move(body));
-    const Json reply = co_await std::move(call);
-    if (!cloud_call::isSuccess(reply))
-        co_return std::nullopt;
-    const auto result = asJsonMap(jsonField(cloud_call::payload(reply).value_or(Json()), "result"));
-    if (!result)
-        co_return std::nullopt;
-    co_return AiResult::fromJson(*result);
+    Json reply = co_await std::move(call);
+    // A long meeting's result is megabytes of JSON: it is read into the result, and let go, on a
+    // worker thread, so that the window's thread never waits on it.
+    QFuture<std::optional<AiResult>> reading = QtConcurrent::run([reply = std::move(reply)]() mutable {
+        const Json held = std::move(reply);
+        std::optional<AiResult> read;
+        if (cloud_call::isSuccess(held)) {
+            if (const auto result = asJsonMap(jsonField(cloud_call::payload(held).value_or(Json()), "result")))
+                read = AiResult::fromJson(*result);
+        }
+        return read;
+    });
+    co_return co_await reading;
 }
 
 QCoro::Task<std::optional<QString>> CloudRepository::fetchAudioUrl(QString recordingId)

@@ -32,7 +32,7 @@ RecordingDetailPaneState::RecordingDetailPaneState(QObject *parent)
 RecordingDetailPaneState::RecordingDetailPaneState(std::shared_ptr<WorkspaceBackend> backend,
                                                    std::shared_ptr<WorkspaceClock> clock, QObject *parent)
     : QObject(parent), backend_(std::move(backend)), clock_(std::move(clock)),
-      transcriptRows_(new RowListModel({"index", "startText", "startMs", "line"}, this)),
+      transcriptRows_(new TranscriptRowModel(this)),
       summaryRows_(new RowListModel({"index", "title", "text"}, this))
 {
 }
@@ -227,19 +227,13 @@ void RecordingDetailPaneState::setAiResult(std::optional<AiResult> result)
     aiResult_ = std::move(result);
     timeline_ = aiResult_ ? SegmentTimeline(aiResult_->transcriptSegments) : SegmentTimeline();
 
-    QList<QVariantList> transcript;
     QList<QVariantList> summary;
     if (aiResult_) {
         int index = 0;
-        for (const TranscriptSegment &segment : std::as_const(aiResult_->transcriptSegments)) {
-            transcript.append({index++, formatClock(segment.start.count()), double(segment.start.count()),
-                               segment.speaker + QStringLiteral(": ") + segment.text});
-        }
-        index = 0;
         for (const SummaryBlock &block : std::as_const(aiResult_->summaryBlocks))
             summary.append({index++, block.title, block.text});
     }
-    transcriptRows_->setRows(std::move(transcript));
+    transcriptRows_->setSegments(aiResult_ ? aiResult_->transcriptSegments : QList<TranscriptSegment>());
     summaryRows_->setRows(std::move(summary));
     emit aiResultChanged();
     setActiveSegmentIndex(activeSegmentIndexAt(position_));

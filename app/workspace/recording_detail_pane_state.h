@@ -21,6 +21,7 @@
 #include "playback_rules.h"
 #include "recordings_pane_state.h"
 #include "row_list_model.h"
+#include "transcript_row_model.h"
 #include "workspace_backend.h"
 #include "workspace_clock.h"
 
@@ -73,7 +74,7 @@ class RecordingDetailPaneState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasMindMap READ hasMindMap NOTIFY aiResultChanged)
     Q_PROPERTY(QString mindMapImageText READ mindMapImageText NOTIFY aiResultChanged)
     // Rows: index, startText, startMs, line ("speaker: text").
-    Q_PROPERTY(RowListModel *transcriptRows READ transcriptRows CONSTANT)
+    Q_PROPERTY(TranscriptRowModel *transcriptRows READ transcriptRows CONSTANT)
     // Rows: index, title, text.
     Q_PROPERTY(RowListModel *summaryRows READ summaryRows CONSTANT)
 
@@ -127,7 +128,7 @@ public:
     bool hasSummary() const { return aiResult_ && !aiResult_->summaryBlocks.isEmpty(); }
     bool hasMindMap() const;
     QString mindMapImageText() const;
-    RowListModel *transcriptRows() const { return transcriptRows_; }
+    TranscriptRowModel *transcriptRows() const { return transcriptRows_; }
     RowListModel *summaryRows() const { return summaryRows_; }
 
     // The player rules on the pane's current duration, position and transcript.
@@ -221,6 +222,6 @@ private:
     bool stateReadFailing_ = false;
     quint64 aiLoadRun_ = 0;
 
-    RowListModel *transcriptRows_;
+    TranscriptRowModel *transcriptRows_;
     RowListModel *summaryRows_;
 };

@@ -7,9 +7,12 @@
 #include <QtQml/qqmlregistration.h>
 
 // A list of rows for a view, one value per role. Rows are matched by their first value (their
-// key): when the new rows have the same keys in the same order, only the rows whose values
-// differ are reported changed, so a refresh that finds nothing new re-creates and repaints
-// nothing; any other change resets the list.
+// key; the n-th row of a repeated key matches the n-th): a new list removes the rows whose keys
+// are gone, moves the rows that changed places, inserts the new ones and reports changed only the
+// kept rows whose values differ, so a view keeps its scroll place and the items of the rows it
+// kept, and a refresh that finds nothing new re-creates and repaints nothing. The list is reset
+// only when no row is kept. Matching goes through a hash of the keys; each run of removed or
+// inserted rows and each moved row costs one pass over the list.
 class RowListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,10 @@ namespace localcloud::http {
 void sendJson(httplib::Response &res, int status, const Json &body)
 {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+    // With its charset named, the HTTP library leaves the answer uncompressed: for a client that
+    // accepts brotli it compresses a bare "application/json" at brotli's slowest setting, seconds
+    // per megabyte of a long meeting's AI result, which gains nothing on one machine.
+    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
 }
 
 void sendHtml(httplib::Response &res, int status, const std::string &html)

@@ -16,7 +16,8 @@ QCoro::Task<Json> Functions::invoke(QString name, Json body)
         payload = detail::jsonBytes(body);
     }
     const detail::HttpResponse response = co_await transport_.send(detail::Method::Post, request, payload);
-    Json decoded = detail::decodeBody(response.body);
+    auto decoding = detail::decodeBodyAside(response.body);
+    Json decoded = co_await std::move(decoding);
     if (!response.ok())
         throw FunctionException(response.status, std::move(decoded), response.reasonPhrase);
     co_return decoded;

@@ -5,15 +5,19 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 #include "fake_host.h"
+#include "drawn_order.h"
 #include "fake_workspace.h"
+#include "list_view_rows.h"
 #include "screenshots.h"
 #include "workspace/ai_notes_screen_state.h"
 #include "workspace/home_screen_state.h"
+#include "workspace/row_list_model.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 
@@ -134,7 +138,7 @@ class TestAiNotesViews : public QObject {
         return hidden;
     }
 
-    // Every visible item of that name inside `inside` (the whole window by default).
+    // Every visible item of that name inside `inside` (the whole window by default), in drawn order.
     QList<QQuickItem *> findAll(const QString &name, QQuickItem *inside = nullptr) const
     {
         QList<QQuickItem *> found;
@@ -145,6 +149,7 @@ class TestAiNotesViews : public QObject {
                 found << item;
             pending << item->childItems();
         }
+        sortInDrawnOrder(found);
         return found;
     }
 
@@ -281,7 +286,8 @@ private slots:
 
         click(find("periodChip1"));
         QCOMPARE(textOf("periodLabel"), QStringLiteral("3월 10일 ~ 3월 16일"));
-        QCOMPARE(findAll("sourceTile").size(), 3);
+        // The list lets go of the row that left when it next lays itself out.
+        QTRY_COMPARE(findAll("sourceTile").size(), 3);
         click(find("periodChip0"));
         QCOMPARE(textOf("periodLabel"), QStringLiteral("3월 14일"));
         QCOMPARE(textOf("candidateCount"), QStringLiteral("포함할 AI 완료 녹음 1개"));
@@ -343,7 +349,8 @@ private slots:
         backend->generateGate.release();
         settle();
         QTRY_COMPARE(button->property("text").toString(), QStringLiteral("선택한 녹음으로 AI 노트 만들기"));
-        QCOMPARE(findAll("noteTile").first()->property("title").toString(), QStringLiteral("이번 달 종합 정리"));
+        // The list builds the new row when it next lays itself out.
+        QTRY_COMPARE(findAll("noteTile").first()->property("title").toString(), QStringLiteral("이번 달 종합 정리"));
         QCOMPARE(findAll("noteTile").first()->property("subtitle").toString(),
                  QStringLiteral("녹음 4개 · 2025.03.04-2025.03.14 · 종합 정리"));
         QCOMPARE(textOf("noteDetailTitle"), QStringLiteral("이번 달 종합 정리"));
@@ -378,6 +385,51 @@ private slots:
         QCOMPARE(backend->count("deleteNote"), 1);
         QCOMPARE(find("nav-aiNotes")->findChild<QQuickItem *>("navCount")->property("text").toString(),
                  QStringLiteral("1"));
+    }
+
+    // The note list scrolled to its end keeps its place when a note in view is deleted through its
+    // row's button and the refresh then brings a new recording, for which the notes are read
+    // again, with a new note at the top. The list is never reset.
+    void aScrolledNoteListKeepsItsPlace()
+    {
+        backend->notes.clear();
+        for (int i = 0; i < 30; ++i) {
+            AiNote note = customerNote();
+            note.id = QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'));
+            note.content.title = QStringLiteral("노트 %1").arg(i);
+            note.createdAt = at(2025, 3, 10, 9).addSecs(-3600 * i);
+            backend->notes.append(note);
+        }
+        show();
+        QQuickItem *list = find("noteList");
+        QVERIFY(list);
+        QSignalSpy resets(page()->noteRows(), &QAbstractItemModel::modelReset);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTest::qWait(50);
+        const QStringList inView = rowsInView(list, "title");
+        QVERIFY2(inView.size() >= 2 && inView.last() == QStringLiteral("노트 29"), qPrintable(inView.join(u' ')));
+
+        const QString deleted = inView[inView.size() - 2];
+        AiNote fresh = customerNote();
+        fresh.id = QStringLiteral("new");
+        fresh.content.title = QStringLiteral("새 노트");
+        fresh.createdAt = at(2025, 3, 14, 8);
+        backend->notes.prepend(fresh);
+        click(builtRow(list, "title", deleted)->findChild<QQuickItem *>(QStringLiteral("noteDeleteButton")));
+        QTRY_VERIFY(open("noteDeleteConfirmDialog"));
+        click(find("messageDialogConfirm"));
+        QTRY_COMPARE(page()->noteRows()->rowCount(), 29);
+        backend->recordings.prepend(aiRecording("r6", "새 녹음.wav", at(2025, 3, 14, 8, 50)));
+        clock->advance(HomeScreenState::refreshInterval);
+        QTRY_COMPARE(page()->noteRows()->rowCount(), 30);
+        QTest::qWait(50);
+        QCOMPARE(page()->noteRows()->value(0, "title").toString(), QStringLiteral("새 노트"));
+        QStringList kept = inView;
+        kept.removeOne(deleted);
+        const QStringList shown = rowsInView(list, "title");
+        for (const QString &title : std::as_const(kept))
+            QVERIFY2(shown.contains(title), qPrintable(title + QStringLiteral(" not in view: ") + shown.join(u' ')));
+        QCOMPARE(resets.size(), 0);
     }
 
     void pdfAndShareActionsOfTheNote()

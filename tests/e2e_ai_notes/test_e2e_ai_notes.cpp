@@ -255,9 +255,10 @@ private slots:
         QVERIFY(page);
         QTRY_COMPARE(page->property("candidateCountText").toString(), QStringLiteral("포함할 AI 완료 녹음 2개"));
 
-        // Both are chosen; one is taken out and put back by hand.
+        // Both are chosen; one is taken out and put back by hand. The list lets go of the rows
+        // that left when it next lays itself out.
+        QTRY_COMPARE(itemsNamed(QStringLiteral("sourceTile")).size(), 2);
         QList<QQuickItem *> tiles = itemsNamed(QStringLiteral("sourceTile"));
-        QCOMPARE(tiles.size(), 2);
         app_->click(tiles[0]);
         QTRY_VERIFY(!itemsNamed(QStringLiteral("sourceTile"))[0]->property("selected").toBool());
         app_->click(itemsNamed(QStringLiteral("sourceTile"))[0]);

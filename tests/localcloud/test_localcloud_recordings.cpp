@@ -194,6 +194,23 @@ private slots:
         QCOMPARE(upload({{"action", "get_ai_result"}, {"recordingId", kProcessing}})["success"].get<bool>(), false);
     }
 
+    // The client announces brotli and gzip, as Qt's does. Compressing costs the cloud seconds per
+    // megabyte of a long meeting's result at the library's settings and gains nothing on one
+    // machine: JSON goes out as it is.
+    void jsonAnswersGoOutUncompressed()
+    {
+        const QByteArray body = dump({{"action", "get_ai_result"}, {"recordingId", kWithResult}});
+        const RawAnswer answer = readRawAnswer(cloud->raw(
+            "POST /functions/v1/cloud-recording-upload HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(cloud->port())
+            + "\r\napikey: " + keyOf(*cloud) + "\r\nAuthorization: Bearer " + demoToken
+            + "\r\nContent-Type: application/json\r\nAccept-Encoding: gzip, deflate, br\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body));
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.header("Content-Encoding"), QByteArray());
+        QVERIFY(answer.header("Content-Type").startsWith("application/json"));
+        QCOMPARE(Json::parse(answer.body.toStdString())["data"]["result"]["transcriptSegments"].size(), 2u);
+    }
+
     void notesAreListedAndGeneratedDeterministically()
     {
         const Json listed = upload({{"action", "list_ai_notes"}});

@@ -308,6 +308,15 @@ private slots:
         QTest::newRow("result not an object") << R"({"success":true,"data":{"result":[1]}})" << -1;
         QTest::newRow("data not an object") << R"({"success":true,"data":null})" << -1;
         QTest::newRow("refused") << R"({"success":false,"message":"AI 결과가 아직 없습니다."})" << -1;
+        // A long meeting: megabytes of JSON, decoded and read away from the caller's thread.
+        Json segments = Json::array();
+        for (int i = 0; i < 6000; ++i)
+            segments.push_back({{"speaker", "화자 1"}, {"text", "다음 분기 출시 일정과 테스트 기간을 정리하겠습니다."}, {"startMs", i * 4200}});
+        const Json longMeeting = {{"success", true}, {"data", {{"result", {{"transcriptSegments", segments}}}}}};
+        QTest::newRow("a long meeting") << QString::fromStdString(longMeeting.dump()) << 6000;
+        QTest::newRow("a long refusal")
+            << QString::fromStdString(Json({{"success", false}, {"message", std::string(400 * 1024, 'x')}}).dump()) << -1;
+        QTest::newRow("a long answer that is no JSON") << QString(400 * 1024, u'{') << -1;
     }
     void fetchAiResultAnswers()
     {

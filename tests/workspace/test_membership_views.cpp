@@ -16,6 +16,7 @@
 #include "account/membership_status_card_model.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
+#include "next_frame.h"
 #include "scoped_time_zone.h"
 #include "screenshots.h"
 #include "workspace/home_screen_state.h"
@@ -114,6 +115,8 @@ class TestMembershipViews : public QObject {
     void clickInDialog(QQuickItem *item)
     {
         QVERIFY(item);
+        // A consent row just added is placed when the dialog next lays itself out.
+        QVERIFY(waitForNextFrame(window.get()));
         QQuickItem *scroll = find("membershipScroll");
         QVERIFY(scroll);
         const QPointF inScroll = item->mapToItem(scroll, QPointF(0, item->height() / 2));

@@ -371,6 +371,39 @@ private slots:
         QCOMPARE(find("paneTranscriptList")->property("contentY").toDouble(), top + 120);
     }
 
+    // A long meeting's 40,000 sentences: the list builds the rows around its viewport only, its
+    // far end reads right and the highlight follows playback there as anywhere.
+    void aLongMeetingsTranscriptBuildsOnlyTheRowsNearTheView()
+    {
+        backend->aiResults = {{"a", demoResult(40000)}};
+        player->loadedDurationMs = 40000 * 6000;
+        show();
+        QQuickItem *list = find("paneTranscriptList");
+        QVERIFY(list);
+        QCOMPARE(list->property("count").toInt(), 40000);
+        const auto builtRows = [list] {
+            int built = 0;
+            for (QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems())
+                built += item->isVisible() && item->objectName().startsWith(QStringLiteral("transcriptRow"));
+            return built;
+        };
+        QVERIFY2(builtRows() < 40, qPrintable(QString::number(builtRows())));
+
+        QTest::qWait(400); // the first sentence's scroll into view is over
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTest::qWait(50);
+        QQuickItem *last = row("paneTranscriptList", 39999);
+        QVERIFY(last);
+        QCOMPARE(last->property("line").toString(), QStringLiteral("화자 2: 그럼 출시일은 다음 달 셋째 주로 잡고 진행하겠습니다."));
+        QCOMPARE(last->property("startText").toString(), QStringLiteral("3999:54"));
+        QVERIFY2(builtRows() < 40, qPrintable(QString::number(builtRows())));
+
+        player->positionMs = 39998 * 6000 + 100;
+        poll();
+        QVERIFY(isActive(row("paneTranscriptList", 39998)));
+        QVERIFY(!isActive(last));
+    }
+
     void summaryAndMindMapTabs()
     {
         show();

@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "fake_share_links.h"
+#include "drawn_order.h"
 #include "fake_workspace.h"
+#include "next_frame.h"
 #include "screenshots.h"
 #include "workspace/home_screen_state.h"
 #include "workspace/share_links_screen_state.h"
@@ -104,6 +106,7 @@ class TestShareLinksViews : public QObject {
         return nullptr;
     }
 
+    // Every visible item of that name, in drawn order.
     QList<QQuickItem *> findAll(const QString &name) const
     {
         QList<QQuickItem *> found;
@@ -116,6 +119,7 @@ class TestShareLinksViews : public QObject {
                 found << item;
             pending << item->childItems();
         }
+        sortInDrawnOrder(found);
         return found;
     }
 
@@ -130,14 +134,7 @@ class TestShareLinksViews : public QObject {
     bool shown(const QString &name) const { return find(name) != nullptr; }
 
     // Until a frame is drawn: positioners place their items anew before it.
-    void nextFrame()
-    {
-        bool drawn = false;
-        const auto connection = connect(window.get(), &QQuickWindow::frameSwapped, this, [&drawn] { drawn = true; });
-        window->update();
-        QVERIFY(QTest::qWaitFor([&drawn] { return drawn; }, 2000));
-        disconnect(connection);
-    }
+    void nextFrame() { QVERIFY(waitForNextFrame(window.get())); }
 
     void click(QQuickItem *item)
     {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "fake_workspace.h"
+#include "list_view_rows.h"
 #include "workspace/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace_fixtures.h"
@@ -255,6 +256,63 @@ private slots:
         QCOMPARE(find("calendarMonthTitle")->property("title").toString(), QStringLiteral("2025년 3월"));
         QCOMPARE(textOf("calendarDayHeading"), QStringLiteral("2025.03.14 녹음"));
         saveScreenshot(QStringLiteral("workspace-empty.png"));
+    }
+
+    // A list scrolled to its end keeps its place while rows come and go: a row in view deleted
+    // through its button (the reload after it brings a new recording at the top), then the
+    // 15-second refresh with one more new recording. Every other row in view stays in view, and
+    // the list is never reset.
+    void aScrolledListKeepsItsPlaceWhenRowsComeAndGo_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("recent recordings") << QStringLiteral("recentList");
+        QTest::newRow("the day's recordings") << QStringLiteral("dayList");
+    }
+
+    void aScrolledListKeepsItsPlaceWhenRowsComeAndGo()
+    {
+        QFETCH(QString, list);
+        // 50 recordings of one day, ten minutes apart, so both lists hold all of them.
+        backend->recordings.clear();
+        for (int i = 0; i < 50; ++i)
+            backend->recordings.append(makeRecording(QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0')),
+                                                     QStringLiteral("회의 %1.wav").arg(i), at(2025, 3, 13, 8).addSecs(600 * i)));
+        show();
+        auto *view = find(list.toLatin1().constData());
+        QVERIFY(view);
+        auto *model = qvariant_cast<QAbstractItemModel *>(view->property("model"));
+        QVERIFY(model);
+        QCOMPARE(model->rowCount(), 50);
+        QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        QTest::qWait(50);
+        const QStringList inView = rowsInView(view, "recordingId");
+        QVERIFY2(inView.size() >= 2 && inView.last() == QStringLiteral("r49"), qPrintable(inView.join(u' ')));
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+
+        const QString deleted = inView[inView.size() - 2];
+        backend->recordings.prepend(makeRecording(QStringLiteral("n1"), QStringLiteral("새 녹음.wav"), at(2025, 3, 13, 7, 50)));
+        QSignalSpy confirmation(shell.get(), &HomeScreenState::recordingDeletionConfirmationRequested);
+        click(builtRow(view, "recordingId", deleted)->findChild<QQuickItem *>(QStringLiteral("recordingDeleteButton")));
+        QCOMPARE(confirmation.size(), 1);
+        confirmation.at(0).at(0).value<DialogRequest *>()->answer(true);
+        settle();
+        QTest::qWait(50);
+        QCOMPARE(model->rowCount(), 50);
+        QCOMPARE(model->index(0, 0).data(Qt::UserRole).toString(), QStringLiteral("n1"));
+        QStringList kept = inView;
+        kept.removeOne(deleted);
+        QStringList shown = rowsInView(view, "recordingId");
+        for (const QString &id : std::as_const(kept))
+            QVERIFY2(shown.contains(id), qPrintable(id + QStringLiteral(" not in view after the deletion: ") + shown.join(u' ')));
+
+        backend->recordings.prepend(makeRecording(QStringLiteral("n2"), QStringLiteral("더 새 녹음.wav"), at(2025, 3, 13, 7, 40)));
+        clock->advance(HomeScreenState::refreshInterval);
+        QTest::qWait(50);
+        QCOMPARE(model->rowCount(), 51);
+        shown = rowsInView(view, "recordingId");
+        for (const QString &id : std::as_const(kept))
+            QVERIFY2(shown.contains(id), qPrintable(id + QStringLiteral(" not in view after the refresh: ") + shown.join(u' ')));
+        QCOMPARE(resets.size(), 0);
     }
 
     void calendarButtonsAndCellsDriveTheSelection()
