@@ -1,16 +1,17 @@
 #include "login_backend.h"
 
 #include "backend_service.h"
+#include "callback_router.h"
 
 namespace {
 
-// Forwards to BackendService. Its browser sign-in copes with the instance going away while it
+// Forwards to BackendService and CallbackRouter. Its browser sign-in copes with the instance going away while it
 // runs, so plain forwarding is safe.
 class BackendServiceLogin final : public LoginBackend {
 public:
     QCoro::Task<> listenForAuthCallbacks(ErrorCallback onError, SignedInCallback onSignedIn) override
     {
-        return BackendService::listenForAuthCallbacks(std::move(onError), std::move(onSignedIn));
+        return CallbackRouter::listen(std::move(onError), std::move(onSignedIn));
     }
 
     QCoro::Task<std::optional<supabase::User>> restoreSessionFromStorage() override

@@ -1,26 +1,21 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-#include "callback_router.h"
 #include "engine/standard_codec.h"
 #include "models/action_result.h"
 #include "session_store.h"
 #include "supabase/client.h"
 
-class PaymentReturnEvents;
-
 // The application's only door to the cloud: the one client every call shares, the session
-// guard run before each repository call, and every sign-in and account operation. It hands
-// its two separate jobs to classes of their own: keeping the session across runs
-// (SessionStore) and routing the URLs the system hands over (CallbackRouter).
+// guard run before each repository call, and every sign-in and account operation. Keeping the
+// session across runs is a job of its own (SessionStore); routing the URLs the system hands
+// over is built on this class (CallbackRouter).
 //
 // Create an instance wherever one is needed; all instances share the client, so the
 // signed-in state is the client's. The store operations are static so that a pending one
@@ -110,22 +105,6 @@ public:
     // Lets the user pick a picture on the host and uploads it into "avatars". Answers its
     // public address, or nothing when the user cancelled.
     static QCoro::Task<std::optional<QString>> pickAndUploadProfileImage();
-
-    // ---- Sign-in callbacks and payment returns (CallbackRouter) ----
-    using AuthErrorCallback = CallbackRouter::ErrorCallback;
-    using SignedInCallback = CallbackRouter::SignedInCallback;
-
-    static PaymentReturnEvents &paymentReturns() { return CallbackRouter::paymentReturns(); }
-    static void notifyPaymentReturn() { CallbackRouter::notifyPaymentReturn(); }
-    static QCoro::Task<> listenForAuthCallbacks(AuthErrorCallback onError, SignedInCallback onSignedIn)
-    {
-        return CallbackRouter::listen(std::move(onError), std::move(onSignedIn));
-    }
-    static QCoro::Task<QStringList> takePendingAuthCallbackUrls() { return CallbackRouter::takePendingUrls(); }
-    static QCoro::Task<> handleCallbackUrl(QString url, AuthErrorCallback onError, SignedInCallback onSignedIn)
-    {
-        return CallbackRouter::handleUrl(std::move(url), std::move(onError), std::move(onSignedIn));
-    }
 
 private:
     // One restore, as restoreSessionFromStorage describes it.

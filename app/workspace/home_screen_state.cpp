@@ -6,7 +6,7 @@
 #include <QJsonObject>
 
 #include "core/app_host.h"
-#include "core/backend_service.h"
+#include "core/callback_router.h"
 #include "core/log_categories.h"
 #include "core/payment_return_events.h"
 #include "dialog_request.h"
@@ -63,7 +63,7 @@ void HomeScreenState::start()
     loadAll(true);
     loadDevice();
 
-    connect(&BackendService::paymentReturns(), &PaymentReturnEvents::paymentReturned, this,
+    connect(&CallbackRouter::paymentReturns(), &PaymentReturnEvents::paymentReturned, this,
             &HomeScreenState::startMembershipPolling);
     refreshTimer_ = clock_->every(refreshInterval, [this] { refreshTick(); });
 }

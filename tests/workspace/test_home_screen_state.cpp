@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/app_host.h"
-#include "core/backend_service.h"
+#include "core/callback_router.h"
 #include "engine/lifecycle.h"
 #include "fake_workspace.h"
 #include "workspace/dialog_request.h"
@@ -310,13 +310,13 @@ private slots:
     {
         Shell shell;
         shell.start();
-        BackendService::notifyPaymentReturn();
+        CallbackRouter::notifyPaymentReturn();
         settle();
         QCOMPARE(shell.syncs(), 1);
         shell.clock->advance(20s);
         QCOMPARE(shell.syncs(), 11);
 
-        BackendService::notifyPaymentReturn();
+        CallbackRouter::notifyPaymentReturn();
         settle();
         QCOMPARE(shell.syncs(), 12);
         QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 1);
@@ -339,7 +339,7 @@ private slots:
 
         // A load in flight finds the page gone and changes nothing.
         shell.backend->recordingsGate.release();
-        BackendService::notifyPaymentReturn();
+        CallbackRouter::notifyPaymentReturn();
         shell.clock->advance(60s);
         QVERIFY(shell.backend->calls.isEmpty());
         QCOMPARE(shell.clock->running(HomeScreenState::refreshInterval), 0);
