@@ -1,11 +1,14 @@
 #include "recording_detail_pane_state.h"
 
-#include "core/app_host.h"
+#include "core/failure_log.h"
 #include "core/log_categories.h"
 #include "recording_texts.h"
 #include "recordings_pane_state.h"
 #include "waveform_painter.h"
 #include "mind_map_image.h"
+
+#include <algorithm>
+#include <cmath>
 
 using std::chrono::milliseconds;
 
@@ -41,7 +44,7 @@ RecordingDetailPaneState::~RecordingDetailPaneState()
 {
     statePollTimer_.reset();
     // Not awaited: nothing is left here to take the answer.
-    audioPlayer().invokeMethod("dispose");
+    player_.dispose();
 }
 
 std::shared_ptr<WorkspaceBackend> RecordingDetailPaneState::backend()
@@ -126,6 +129,113 @@ void RecordingDetailPaneState::setRecording(std::optional<CloudRecording> record
 bool RecordingDetailPaneState::shows(const QString &recordingId) const
 {
     return recording_ && recording_->id == recordingId;
+}
+
+void RecordingDetailPaneState::pollPlayerState()
+{
+    player_.pollState([self = QPointer(this)](const PlayerReport &report) {
+        if (self)
+            self->applyPlayback(report.position, report.duration, report.playing);
+    });
+}
+
+QCoro::Task<> RecordingDetailPaneState::loadAudio()
+{
+    if (!recording_)
+        co_return;
+    QPointer<RecordingDetailPaneState> self(this);
+    const QString recordingId = recording_->id;
+    const quint64 run = ++audioLoadRun_;
+    auto backend = this->backend();
+    const auto current = [self, run, recordingId] {
+        return self && self->audioLoadRun_ == run && self->shows(recordingId);
+    };
+
+    setAudioLoading(true);
+    // Stops whatever played before another address is loaded: the host handles its calls in the
+    // order they were sent, so the pause needs no wait.
+    player_.pause();
+    std::optional<QString> url;
+    try {
+        auto fetching = backend->fetchAudioUrl(recordingId);
+        url = co_await std::move(fetching);
+    } catch (const std::exception &) {
+        qCDebug(lcPlayer) << "audio address not read:" << describeFailure(std::current_exception());
+        if (current())
+            self->setAudioLoading(false);
+        co_return;
+    }
+    if (!current())
+        co_return;
+    if (!url) {
+        qCDebug(lcPlayer) << "no audio address for the recording shown";
+        self->setAudioLoading(false);
+        co_return;
+    }
+    self->player_.load(*url, [self, current](std::optional<milliseconds> duration) {
+        if (!current())
+            return;
+        if (duration)
+            self->applyPlayback(milliseconds::zero(), *duration, false);
+        self->setAudioLoading(false);
+    });
+}
+
+QCoro::Task<> RecordingDetailPaneState::loadAiResult()
+{
+    const quint64 run = ++aiLoadRun_;
+    if (!recording_ || !recording_->hasAiResult) {
+        setAiResult(std::nullopt);
+        setAiLoading(false);
+        co_return;
+    }
+    QPointer<RecordingDetailPaneState> self(this);
+    const QString recordingId = recording_->id;
+    auto backend = this->backend();
+    const auto current = [&] { return self && self->aiLoadRun_ == run && self->shows(recordingId); };
+
+    setAiLoading(true);
+    try {
+        auto fetching = backend->fetchAiResult(recordingId);
+        std::optional<AiResult> result = co_await std::move(fetching);
+        if (!current())
+            co_return;
+        self->setAiResult(std::move(result));
+        self->setAiLoading(false);
+    } catch (const std::exception &) {
+        qCDebug(lcCloud) << "AI result not loaded:" << describeFailure(std::current_exception());
+        if (current())
+            self->setAiLoading(false);
+    }
+}
+
+void RecordingDetailPaneState::togglePlayback()
+{
+    RecordingPlayer::call(isPlaying_ ? "pause" : "play");
+}
+
+void RecordingDetailPaneState::seekToFraction(double fraction)
+{
+    if (const std::optional<milliseconds> target = seekFractionTarget(fraction, duration_))
+        RecordingPlayer::call("seek", engine::ValueMap{{"positionMs", std::int64_t(target->count())}});
+}
+
+void RecordingDetailPaneState::seekToMs(double positionMs)
+{
+    // Whole milliseconds; anything that is no number (never sent by the views) seeks to the start.
+    seekTo(milliseconds(std::isfinite(positionMs) ? std::llround(std::clamp(positionMs, -1e15, 1e15)) : 0));
+}
+
+QCoro::Task<> RecordingDetailPaneState::seekTo(milliseconds position)
+{
+    QPointer<RecordingDetailPaneState> self(this);
+    const std::int64_t target = clampToDuration(position).count();
+    auto seeking = RecordingPlayer::call("seek", engine::ValueMap{{"positionMs", target}});
+    const bool sought = co_await std::move(seeking);
+    if (!sought || !self || self->isPlaying_)
+        co_return;
+    auto playing = RecordingPlayer::call("play");
+    co_await std::move(playing);
 }
 
 QString RecordingDetailPaneState::title() const

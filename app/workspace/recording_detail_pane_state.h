@@ -14,11 +14,11 @@
 #include <optional>
 
 #include "core/models/ai_result.h"
-#include "engine/method_channel.h"
 #include "core/models/cloud_recording.h"
 #include "core/models/share_link.h"
 #include "pdf_exporter.h"
 #include "playback_rules.h"
+#include "recording_player.h"
 #include "recordings_pane_state.h"
 #include "row_list_model.h"
 #include "transcript_row_model.h"
@@ -180,10 +180,6 @@ signals:
     void pdfResultDialogRequested(DialogRequest *request);
 
 private:
-    // One call to the host's player; false (logged) when it failed.
-    static QCoro::Task<bool> callPlayer(std::string method, engine::Value arguments = {});
-    // The host's audio player.
-    static engine::MethodChannel audioPlayer();
     void useRecordingsPaneSelection();
     void applyPlayback(std::optional<std::chrono::milliseconds> position,
                        std::optional<std::chrono::milliseconds> duration, std::optional<bool> playing);
@@ -202,6 +198,7 @@ private:
     QPointer<RecordingsPaneState> recordingsPane_;
     std::function<void(const ShareTarget &)> onShare_;
     PdfExporter pdfExporter_;
+    RecordingPlayer player_;
     std::unique_ptr<QObject> statePollTimer_;
     bool started_ = false;
 
@@ -218,8 +215,6 @@ private:
     int activeSegmentIndex_ = -1;
     // Which load of each kind is the latest.
     quint64 audioLoadRun_ = 0;
-    // The last "state" poll failed (its failure is logged once, not four times a second).
-    bool stateReadFailing_ = false;
     quint64 aiLoadRun_ = 0;
 
     TranscriptRowModel *transcriptRows_;
