@@ -6,7 +6,7 @@ import Corvanta.App
 // step. It draws no frame: the settings section around it does.
 ColumnLayout {
     id: card
-    property alias shell: cardModel.shell
+    property alias homeScreen: cardModel.homeScreen
 
     objectName: "membershipStatusCard"
     spacing: 0

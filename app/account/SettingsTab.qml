@@ -4,10 +4,10 @@ import QtQuick.Layouts
 import Corvanta.App
 
 // The settings section of the workspace: account, membership, storage, recorder, security and
-// support, over the shell's data.
+// support, over the home screen's data.
 Item {
     id: page
-    property alias shell: settings.shell
+    property alias homeScreen: settings.homeScreen
     // The canvas's corner radius, which the right corners follow.
     property real cornerRadius: 0
 
@@ -140,7 +140,7 @@ Item {
 
                     MembershipStatusCard {
                         Layout.fillWidth: true
-                        shell: settings.shell
+                        homeScreen: settings.homeScreen
                     }
                 }
 

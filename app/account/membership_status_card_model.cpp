@@ -3,7 +3,7 @@
 #include "membership_manage_flow.h"
 #include "membership_rules.h"
 #include "workspace/sidebar_rules.h"
-#include "workspace/shell_binding.h"
+#include "workspace/home_screen_binding.h"
 
 namespace {
 
@@ -50,19 +50,20 @@ MembershipStatusCardModel::MembershipStatusCardModel(QObject *parent)
     refresh();
 }
 
-void MembershipStatusCardModel::setShell(HomeScreenState *shell)
+void MembershipStatusCardModel::setHomeScreen(HomeScreenState *homeScreen)
 {
-    if (!rebindShell(this, shell_, shell))
+    if (!rebindHomeScreen(this, homeScreen_, homeScreen))
         return;
-    if (shell_)
-        connect(shell_, &HomeScreenState::accountChanged, this, &MembershipStatusCardModel::refresh);
-    emit shellChanged();
+    if (homeScreen_)
+        connect(homeScreen_, &HomeScreenState::accountChanged, this, &MembershipStatusCardModel::refresh);
+    emit homeScreenChanged();
     refresh();
 }
 
 void MembershipStatusCardModel::refresh()
 {
-    MembershipStatusCardTexts next = shell_ ? membershipStatusCardTexts(shell_->aiUsage(), shell_->billingStatus())
+    MembershipStatusCardTexts next = homeScreen_
+                                         ? membershipStatusCardTexts(homeScreen_->aiUsage(), homeScreen_->billingStatus())
                                             : membershipStatusCardTexts(std::nullopt, std::nullopt);
     if (next == texts_)
         return;
@@ -72,14 +73,14 @@ void MembershipStatusCardModel::refresh()
 
 void MembershipStatusCardModel::openMembership()
 {
-    if (shell_)
-        shell_->requestMembership();
+    if (homeScreen_)
+        homeScreen_->requestMembership();
 }
 
 QCoro::Task<> MembershipStatusCardModel::manageMembership()
 {
     QPointer<MembershipStatusCardModel> self(this);
-    // Nothing is refreshed or closed afterwards: the shell's next load brings the new state.
+    // Nothing is refreshed or closed afterwards: the home screen's next load brings the new state.
     auto managing = runMembershipManageFlow(backend_, prompts_, texts_.actionLabel, [self] { return !self.isNull(); });
     co_await std::move(managing);
 }

@@ -32,13 +32,13 @@ struct MembershipStatusCardTexts {
 MembershipStatusCardTexts membershipStatusCardTexts(const std::optional<AiUsageStatus> &usage,
                                                     const std::optional<MembershipBillingStatus> &billing);
 
-// The plan summary of the settings page over the shell's records, and its two actions:
+// The plan summary of the settings page over the home screen's records, and its two actions:
 // opening the membership dialog and managing an active membership right from the card. It
-// keeps nothing: the texts follow the shell's loads.
+// keeps nothing: the texts follow the home screen's loads.
 class MembershipStatusCardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(HomeScreenState *shell READ shell WRITE setShell NOTIFY shellChanged)
+    Q_PROPERTY(HomeScreenState *homeScreen READ homeScreen WRITE setHomeScreen NOTIFY homeScreenChanged)
     Q_PROPERTY(bool member READ member NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
@@ -49,8 +49,8 @@ class MembershipStatusCardModel : public QObject {
 public:
     explicit MembershipStatusCardModel(QObject *parent = nullptr);
 
-    HomeScreenState *shell() const { return shell_; }
-    void setShell(HomeScreenState *shell);
+    HomeScreenState *homeScreen() const { return homeScreen_; }
+    void setHomeScreen(HomeScreenState *homeScreen);
     // The cloud unless replaced (tests).
     void setBackend(std::shared_ptr<MembershipBackend> backend) { backend_ = std::move(backend); }
 
@@ -61,7 +61,7 @@ public:
     QString actionLabel() const { return texts_.actionLabel; }
     MembershipPrompts *prompts() const { return prompts_; }
 
-    // "연간으로 변경" and "맴버쉽 결제": the shell's membership dialog.
+    // "연간으로 변경" and "맴버쉽 결제": the home screen's membership dialog.
     Q_INVOKABLE void openMembership();
     // The outlined button: cancel, refund or resume under the card's label. Unlike the
     // dialog, a store-bought membership goes the same way (the server answers for the store).
@@ -69,13 +69,13 @@ public:
     QCoro::Task<> manageMembership();
 
 signals:
-    void shellChanged();
+    void homeScreenChanged();
     void changed();
 
 private:
     void refresh();
 
-    QPointer<HomeScreenState> shell_;
+    QPointer<HomeScreenState> homeScreen_;
     std::shared_ptr<MembershipBackend> backend_ = makeCloudMembershipBackend();
     MembershipStatusCardTexts texts_;
     MembershipPrompts *prompts_;

@@ -3,7 +3,7 @@
 #include "core/log_categories.h"
 #include "settings_rules.h"
 #include "workspace/sidebar_rules.h"
-#include "workspace/shell_binding.h"
+#include "workspace/home_screen_binding.h"
 #include "core/failure_log.h"
 
 SettingsTabState::SettingsTabState(QObject *parent) : QObject(parent)
@@ -11,45 +11,45 @@ SettingsTabState::SettingsTabState(QObject *parent) : QObject(parent)
     refresh();
 }
 
-void SettingsTabState::setShell(HomeScreenState *shell)
+void SettingsTabState::setHomeScreen(HomeScreenState *homeScreen)
 {
-    if (!rebindShell(this, shell_, shell))
+    if (!rebindHomeScreen(this, homeScreen_, homeScreen))
         return;
-    if (shell_) {
-        connect(shell_, &HomeScreenState::accountChanged, this, &SettingsTabState::refresh);
-        connect(shell_, &HomeScreenState::deviceChanged, this, &SettingsTabState::refresh);
-        connect(shell_, &HomeScreenState::deviceLoadingChanged, this, &SettingsTabState::refresh);
-        connect(shell_, &HomeScreenState::pageUserChanged, this, &SettingsTabState::refresh);
+    if (homeScreen_) {
+        connect(homeScreen_, &HomeScreenState::accountChanged, this, &SettingsTabState::refresh);
+        connect(homeScreen_, &HomeScreenState::deviceChanged, this, &SettingsTabState::refresh);
+        connect(homeScreen_, &HomeScreenState::deviceLoadingChanged, this, &SettingsTabState::refresh);
+        connect(homeScreen_, &HomeScreenState::pageUserChanged, this, &SettingsTabState::refresh);
     }
-    emit shellChanged();
+    emit homeScreenChanged();
     refresh();
 }
 
 std::optional<QString> SettingsTabState::userEmail() const
 {
-    if (shell_->user())
-        return QString::fromStdString(shell_->user()->email());
-    const QVariant email = shell_->pageUser().value(QStringLiteral("email"));
+    if (homeScreen_->user())
+        return QString::fromStdString(homeScreen_->user()->email());
+    const QVariant email = homeScreen_->pageUser().value(QStringLiteral("email"));
     return email.isValid() && !email.isNull() ? std::optional(email.toString()) : std::nullopt;
 }
 
 void SettingsTabState::refresh()
 {
     View next;
-    if (shell_) {
-        const UserProfile &profile = shell_->profile();
+    if (homeScreen_) {
+        const UserProfile &profile = homeScreen_->profile();
         next.signInLabel = profile.signInLabel;
         next.profileText = profile.displayName + QStringLiteral(" · ") + maskEmail(userEmail());
         next.emailSignIn = isEmailSignIn(profile);
-        const std::optional<AiUsageStatus> &usage = shell_->aiUsage();
+        const std::optional<AiUsageStatus> &usage = homeScreen_->aiUsage();
         next.planChip = usage ? membershipPlanLabel(*usage) : QStringLiteral("···");
         next.planChipHighlighted = usage && (usage->hasActiveMembership || usage->unlimited);
         // The sidebar's storage rule: 0 of 100MB without a quota.
-        const UsageMeterTexts storage = storageMeterTexts(shell_->storageQuota());
+        const UsageMeterTexts storage = storageMeterTexts(homeScreen_->storageQuota());
         next.storageText = storage.detail;
         next.storageRatio = storage.ratio;
-        next.deviceLoading = shell_->deviceLoading();
-        if (const std::optional<DeviceInfo> &device = shell_->device()) {
+        next.deviceLoading = homeScreen_->deviceLoading();
+        if (const std::optional<DeviceInfo> &device = homeScreen_->device()) {
             next.hasDevice = true;
             next.productName = deviceProductName(*device);
             next.serialLine = deviceSerialLine(*device);
@@ -71,14 +71,14 @@ void SettingsTabState::setDeleting(bool deleting)
 
 void SettingsTabState::editProfile()
 {
-    if (shell_)
-        shell_->requestProfileEditor();
+    if (homeScreen_)
+        homeScreen_->requestProfileEditor();
 }
 
 void SettingsTabState::showTerms()
 {
-    if (shell_)
-        shell_->requestTerms();
+    if (homeScreen_)
+        homeScreen_->requestTerms();
 }
 
 void SettingsTabState::showPasswordNotice(const QString &title)
@@ -96,10 +96,10 @@ QCoro::Task<> SettingsTabState::showInfoDialog(QString message, QString title)
 
 QCoro::Task<> SettingsTabState::runAccountDeletion()
 {
-    if (!shell_ || deleting_)
+    if (!homeScreen_ || deleting_)
         co_return;
     QPointer<SettingsTabState> self(this);
-    auto backend = shell_->backend();
+    auto backend = homeScreen_->backend();
     auto confirming = DialogRequest::ask(
         this, QStringLiteral("계정 삭제 요청"),
         QStringLiteral("계정 삭제를 요청하면 30일 후에 모든 데이터가 영구 삭제됩니다.\n"

@@ -10,13 +10,13 @@
 #include "workspace/dialog_request.h"
 #include "workspace/home_screen_state.h"
 
-// The settings page over the shell's data: what its sections show, worked out at every
+// The settings page over the home screen's data: what its sections show, worked out at every
 // change of that data, and its own actions: the password notices and the account deletion
 // request, which ends in signing out. It keeps no data of its own.
 class SettingsTabState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(HomeScreenState *shell READ shell WRITE setShell NOTIFY shellChanged)
+    Q_PROPERTY(HomeScreenState *homeScreen READ homeScreen WRITE setHomeScreen NOTIFY homeScreenChanged)
     Q_PROPERTY(QString signInLabel READ signInLabel NOTIFY changed)
     // "이름 · d***@corvanta.test".
     Q_PROPERTY(QString profileText READ profileText NOTIFY changed)
@@ -37,8 +37,8 @@ class SettingsTabState : public QObject {
 public:
     explicit SettingsTabState(QObject *parent = nullptr);
 
-    HomeScreenState *shell() const { return shell_; }
-    void setShell(HomeScreenState *shell);
+    HomeScreenState *homeScreen() const { return homeScreen_; }
+    void setHomeScreen(HomeScreenState *homeScreen);
 
     QString signInLabel() const { return view_.signInLabel; }
     QString profileText() const { return view_.profileText; }
@@ -68,7 +68,7 @@ public:
     QCoro::Task<> showInfoDialog(QString message, QString title);
 
 signals:
-    void shellChanged();
+    void homeScreenChanged();
     void changed();
     void deletingChanged();
     // The workspace should close: the account signed out.
@@ -99,7 +99,7 @@ private:
     void setDeleting(bool deleting);
     std::optional<QString> userEmail() const;
 
-    QPointer<HomeScreenState> shell_;
+    QPointer<HomeScreenState> homeScreen_;
     View view_;
     bool deleting_ = false;
 };

@@ -34,15 +34,15 @@ QCoro::Task<> showTermsFor(QPointer<QQuickItem> context, QPointer<DialogRequest>
 
 } // namespace
 
-void WorkspaceAccountDialogs::editProfile(QQuickItem *context, DialogRequest *request, HomeScreenState *shell)
+void WorkspaceAccountDialogs::editProfile(QQuickItem *context, DialogRequest *request, HomeScreenState *homeScreen)
 {
     if (!request)
         return;
-    if (!shell) {
+    if (!homeScreen) {
         request->answer();
         return;
     }
-    editProfileFor(context, request, shell->profile());
+    editProfileFor(context, request, homeScreen->profile());
 }
 
 void WorkspaceAccountDialogs::showTerms(QQuickItem *context, DialogRequest *request)

@@ -19,13 +19,13 @@ QCoro::Task<> showFor(QPointer<QQuickItem> context, QPointer<DialogRequest> requ
 
 } // namespace
 
-void WorkspaceMembershipDialog::show(QQuickItem *context, DialogRequest *request, HomeScreenState *shell)
+void WorkspaceMembershipDialog::show(QQuickItem *context, DialogRequest *request, HomeScreenState *homeScreen)
 {
     if (!request)
         return;
-    if (!shell) {
+    if (!homeScreen) {
         request->answer();
         return;
     }
-    showFor(context, request, shell->billingStatus(), shell->aiUsage(), shell->clock());
+    showFor(context, request, homeScreen->billingStatus(), homeScreen->aiUsage(), homeScreen->clock());
 }

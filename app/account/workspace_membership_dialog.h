@@ -7,8 +7,8 @@
 #include "workspace/dialog_request.h"
 #include "workspace/home_screen_state.h"
 
-// Answers the workspace's request for the membership dialog: shows it with the shell's
-// current records and answers once it has closed (the shell then starts its poll).
+// Answers the workspace's request for the membership dialog: shows it with the home screen's
+// current records and answers once it has closed (the home screen then starts its poll).
 class WorkspaceMembershipDialog : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -17,5 +17,5 @@ class WorkspaceMembershipDialog : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE void show(QQuickItem *context, DialogRequest *request, HomeScreenState *shell);
+    Q_INVOKABLE void show(QQuickItem *context, DialogRequest *request, HomeScreenState *homeScreen);
 };

@@ -6,7 +6,7 @@ import Corvanta.App
 // dialogs their state asks for.
 Item {
     id: screen
-    property alias shell: pageState.shell
+    property alias homeScreen: pageState.homeScreen
     property real cornerRadius: 0
 
     AiNotesScreenState {

@@ -4,7 +4,7 @@ import Corvanta.App
 // The shares section: the links, the one selected, and a new link for the handed-over item.
 Item {
     id: screen
-    property alias shell: pageState.shell
+    property alias homeScreen: pageState.homeScreen
     property real cornerRadius: 0
 
     ShareLinksScreenState {

@@ -6,7 +6,7 @@ import Corvanta.App
 // bottom, the account block.
 Item {
     id: sidebar
-    property alias shell: sidebarModel.shell
+    property alias homeScreen: sidebarModel.homeScreen
     // The canvas's corner radius, which the left corners follow.
     property real cornerRadius: 0
 

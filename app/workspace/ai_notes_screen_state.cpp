@@ -10,7 +10,7 @@
 #include "dialog_request.h"
 #include "note_date_range_dialog_state.h"
 #include "recording_texts.h"
-#include "shell_binding.h"
+#include "home_screen_binding.h"
 #include "core/failure_log.h"
 
 namespace {
@@ -53,25 +53,25 @@ AiNotesScreenState::AiNotesScreenState(QObject *parent)
 {
 }
 
-void AiNotesScreenState::setShell(HomeScreenState *shell)
+void AiNotesScreenState::setHomeScreen(HomeScreenState *homeScreen)
 {
-    if (!rebindShell(this, shell_, shell))
+    if (!rebindHomeScreen(this, homeScreen_, homeScreen))
         return;
-    emit shellChanged();
-    if (!shell_)
+    emit homeScreenChanged();
+    if (!homeScreen_)
         return;
-    detail_->setShareHandler([guard = QPointer<HomeScreenState>(shell_)](const ShareTarget &target) {
+    detail_->setShareHandler([guard = QPointer<HomeScreenState>(homeScreen_)](const ShareTarget &target) {
         if (guard)
             guard->openShareFor(target);
     });
-    connect(shell_, &HomeScreenState::recordingsChanged, this, &AiNotesScreenState::onRecordingsChanged);
-    connect(shell_, &HomeScreenState::loadingChanged, this, &AiNotesScreenState::rebuild);
-    // Each load the shell applies may move "now" into another period: the selection follows.
-    connect(shell_, &HomeScreenState::loadApplied, this, [this] {
+    connect(homeScreen_, &HomeScreenState::recordingsChanged, this, &AiNotesScreenState::onRecordingsChanged);
+    connect(homeScreen_, &HomeScreenState::loadingChanged, this, &AiNotesScreenState::rebuild);
+    // Each load the home screen applies may move "now" into another period: the selection follows.
+    connect(homeScreen_, &HomeScreenState::loadApplied, this, [this] {
         pruneSelection();
         rebuild();
     });
-    knownRecordingCount_ = shell_->recordings().size();
+    knownRecordingCount_ = homeScreen_->recordings().size();
     pruneSelection();
     rebuild();
     loadNotes();
@@ -79,17 +79,17 @@ void AiNotesScreenState::setShell(HomeScreenState *shell)
 
 QList<CloudRecording> AiNotesScreenState::recordings() const
 {
-    return shell_ ? shell_->recordings() : QList<CloudRecording>();
+    return homeScreen_ ? homeScreen_->recordings() : QList<CloudRecording>();
 }
 
 bool AiNotesScreenState::workspaceLoading() const
 {
-    return shell_ && shell_->loading();
+    return homeScreen_ && homeScreen_->loading();
 }
 
 QDateTime AiNotesScreenState::now() const
 {
-    return shell_ ? shell_->clock()->now().toLocalTime() : QDateTime::currentDateTime();
+    return homeScreen_ ? homeScreen_->clock()->now().toLocalTime() : QDateTime::currentDateTime();
 }
 
 void AiNotesScreenState::onRecordingsChanged()
@@ -243,8 +243,8 @@ void AiNotesScreenState::selectNote(int index)
 
 void AiNotesScreenState::reportCount()
 {
-    if (shell_)
-        shell_->onAiNoteCountChanged(int(notes_.size()));
+    if (homeScreen_)
+        homeScreen_->onAiNoteCountChanged(int(notes_.size()));
 }
 
 void AiNotesScreenState::setBusy(bool &flag, bool value)
@@ -255,10 +255,10 @@ void AiNotesScreenState::setBusy(bool &flag, bool value)
 
 QCoro::Task<> AiNotesScreenState::loadNotes()
 {
-    if (loadingNotes_ || !shell_)
+    if (loadingNotes_ || !homeScreen_)
         co_return;
     QPointer<AiNotesScreenState> self(this);
-    auto backend = shell_->backend();
+    auto backend = homeScreen_->backend();
     setBusy(loadingNotes_, true);
     try {
         auto listing = backend->listAiNotes();
@@ -283,10 +283,10 @@ QCoro::Task<> AiNotesScreenState::loadNotes()
 
 QCoro::Task<> AiNotesScreenState::refreshHome()
 {
-    if (!shell_)
+    if (!homeScreen_)
         co_return;
     try {
-        auto reloading = shell_->reload(false);
+        auto reloading = homeScreen_->reload(false);
         co_await std::move(reloading);
     } catch (const std::exception &) {
         qCDebug(lcCloud) << "workspace refresh after an AI note change failed:" << describeFailure(std::current_exception());
@@ -295,7 +295,7 @@ QCoro::Task<> AiNotesScreenState::refreshHome()
 
 QCoro::Task<> AiNotesScreenState::generateNote()
 {
-    if (generating_ || !shell_)
+    if (generating_ || !homeScreen_)
         co_return;
     const QList<CloudRecording> selected = oldestFirst([this] {
         QList<CloudRecording> chosen = aiCompleteRecordings();
@@ -306,7 +306,7 @@ QCoro::Task<> AiNotesScreenState::generateNote()
         co_return;
 
     QPointer<AiNotesScreenState> self(this);
-    auto backend = shell_->backend();
+    auto backend = homeScreen_->backend();
     // The note is labelled with the mode it was made in, even if the chips move meanwhile.
     const NoteMode mode = mode_;
     setBusy(generating_, true);
@@ -355,10 +355,10 @@ QCoro::Task<> AiNotesScreenState::generateNote()
 
 QCoro::Task<> AiNotesScreenState::deleteNote(NoteItem note)
 {
-    if (!note.id || !shell_)
+    if (!note.id || !homeScreen_)
         co_return;
     QPointer<AiNotesScreenState> self(this);
-    auto backend = shell_->backend();
+    auto backend = homeScreen_->backend();
     // A title of any length leaves the sentence after it in the dialog.
     auto confirming = DialogRequest::ask(
         this, QStringLiteral("AI 노트를 삭제할까요?"),

@@ -27,16 +27,16 @@ class DialogRequest;
 
 // The AI notes section: the user's notes read from the cloud, the one shown, and the making
 // of a new note from AI-complete recordings of a chosen period and mode. It takes the
-// workspace's recordings, loading flag, clock and cloud from the shell, and hands the shell
-// its note count, refreshes and shares.
+// workspace's recordings, loading flag, clock and cloud from the home screen, and hands the
+// home screen its note count, refreshes and shares.
 //
-// Made afresh on every visit of the section; its first shell loads the notes. Every
+// Made afresh on every visit of the section; its first home screen loads the notes. Every
 // continuation after an await first checks that this object still exists. Dialogs are asked
 // of the view through the signals, each with the request to answer once it closes.
 class AiNotesScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(HomeScreenState *shell READ shell WRITE setShell NOTIFY shellChanged)
+    Q_PROPERTY(HomeScreenState *homeScreen READ homeScreen WRITE setHomeScreen NOTIFY homeScreenChanged)
     // The note list: its hint instead of rows (empty while rows show), and the rows
     // (key, title, subtitle, selected).
     Q_PROPERTY(QString listHint READ listHint NOTIFY viewChanged)
@@ -60,8 +60,8 @@ public:
 
     explicit AiNotesScreenState(QObject *parent = nullptr);
 
-    HomeScreenState *shell() const { return shell_; }
-    void setShell(HomeScreenState *shell);
+    HomeScreenState *homeScreen() const { return homeScreen_; }
+    void setHomeScreen(HomeScreenState *homeScreen);
 
     const QList<NoteItem> &notes() const { return notes_; }
     // The shown note's index, clamped to the list; -1 for an empty list.
@@ -108,7 +108,7 @@ public:
     Q_INVOKABLE void requestGenerate() { generateNote(); }
 
 signals:
-    void shellChanged();
+    void homeScreenChanged();
     void viewChanged();
     // Title and message given; any answer once closed.
     void createFailed(DialogRequest *request);
@@ -141,7 +141,7 @@ private:
         bool operator==(const Summary &) const = default;
     };
 
-    QPointer<HomeScreenState> shell_;
+    QPointer<HomeScreenState> homeScreen_;
     qsizetype knownRecordingCount_ = 0;
     int selectedIndex_ = 0;
     QStringList selectedRecordingIds_;

@@ -1,4 +1,4 @@
-// The shell's actions: recording deletion, the account dialogs and the membership poll.
+// The home screen's actions: recording deletion, the account dialogs and the membership poll.
 
 #include "home_screen_state.h"
 

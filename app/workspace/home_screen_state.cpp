@@ -1,4 +1,4 @@
-// The shell's data: start-up, the refresh cycle and its loads, sections and counters.
+// The home screen's data: start-up, the refresh cycle and its loads, sections and counters.
 
 #include "home_screen_state.h"
 

@@ -21,9 +21,10 @@
 
 class DialogRequest;
 
-// The signed-in workspace's shell: every piece of account and recordings data that more than
-// one section shows, how it is loaded and refreshed, the section shown, the membership poll
-// and the actions the sections hand back (deleting a recording, sharing, the account dialogs).
+// The signed-in workspace's home screen: every piece of account and recordings data that more
+// than one section shows, how it is loaded and refreshed, the section shown, the membership
+// poll and the actions the sections hand back (deleting a recording, sharing, the account
+// dialogs).
 //
 // Dialogs are asked of the view, one signal per dialog, each with the request to answer (see
 // the signals). Every continuation after an await first checks that this object still exists.

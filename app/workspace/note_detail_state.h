@@ -48,7 +48,7 @@ public:
 
     const std::optional<NoteItem> &note() const { return note_; }
     void setNote(std::optional<NoteItem> note);
-    // Where a share goes (the shell's share page).
+    // Where a share goes (the home screen's share page).
     void setShareHandler(std::function<void(const ShareTarget &)> onShare) { onShare_ = std::move(onShare); }
 
     bool hasNote() const { return note_.has_value(); }

@@ -80,19 +80,19 @@ void RecordingDetailPaneState::start()
     if (started_)
         return;
     started_ = true;
-    // The shell knows the cloud and the clock of the workspace this pane is part of.
-    if (recordingsPane_ && recordingsPane_->shell()) {
+    // The home screen knows the cloud and the clock of the workspace this pane is part of.
+    if (recordingsPane_ && recordingsPane_->homeScreen()) {
         if (!backend_)
-            backend_ = recordingsPane_->shell()->backend();
+            backend_ = recordingsPane_->homeScreen()->backend();
         if (!clock_)
-            clock_ = recordingsPane_->shell()->clock();
+            clock_ = recordingsPane_->homeScreen()->clock();
     }
     if (!clock_)
         clock_ = systemWorkspaceClock();
     if (!onShare_ && recordingsPane_) {
         onShare_ = [pane = recordingsPane_](const ShareTarget &target) {
-            if (pane && pane->shell())
-                pane->shell()->openShareFor(target);
+            if (pane && pane->homeScreen())
+                pane->homeScreen()->openShareFor(target);
         };
     }
 

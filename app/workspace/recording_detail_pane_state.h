@@ -40,7 +40,8 @@ class RecordingDetailPaneState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // The recordings section whose selection the pane shows; sharing and deleting go to its shell.
+    // The recordings section whose selection the pane shows; sharing and deleting go to its
+    // home screen.
     Q_PROPERTY(RecordingsPaneState *recordingsPane READ recordingsPane WRITE setRecordingsPane NOTIFY recordingsPaneChanged)
 
     // The shown recording.
@@ -82,8 +83,8 @@ public:
     static constexpr std::chrono::milliseconds pollInterval{250};
     static constexpr std::chrono::milliseconds exportResultLimit{5000};
 
-    // As the view creates it: the cloud and the clock of the recordings pane's shell, once that
-    // is set, else the cloud and the system clock.
+    // As the view creates it: the cloud and the clock of the recordings pane's home screen, once
+    // that is set, else the cloud and the system clock.
     explicit RecordingDetailPaneState(QObject *parent = nullptr);
     RecordingDetailPaneState(std::shared_ptr<WorkspaceBackend> backend, std::shared_ptr<WorkspaceClock> clock,
                              QObject *parent = nullptr);
@@ -99,7 +100,7 @@ public:
     // Shows another recording (or none): a new one is loaded afresh; the same one with other AI
     // counts reloads its AI result only.
     void setRecording(std::optional<CloudRecording> recording);
-    // Where "공유" hands its target (the shell's openShareFor when made by the view).
+    // Where "공유" hands its target (the home screen's openShareFor when made by the view).
     void setOnShare(std::function<void(const ShareTarget &)> onShare) { onShare_ = std::move(onShare); }
 
     const std::optional<CloudRecording> &recording() const { return recording_; }

@@ -6,7 +6,7 @@
 
 #include "home_screen_state.h"
 #include "recording_texts.h"
-#include "shell_binding.h"
+#include "home_screen_binding.h"
 
 namespace {
 
@@ -25,20 +25,21 @@ RecordingsPaneState::RecordingsPaneState(QObject *parent)
 {
 }
 
-void RecordingsPaneState::setShell(HomeScreenState *shell)
+void RecordingsPaneState::setHomeScreen(HomeScreenState *homeScreen)
 {
-    if (!rebindShell(this, shell_, shell))
+    if (!rebindHomeScreen(this, homeScreen_, homeScreen))
         return;
-    emit shellChanged();
-    if (!shell_)
+    emit homeScreenChanged();
+    if (!homeScreen_)
         return;
-    clock_ = shell_->clock();
-    connect(shell_, &HomeScreenState::recordingsChanged, this, [this] { setRecordings(shell_->recordings()); });
-    connect(shell_, &HomeScreenState::loadingChanged, this, [this] { setLoading(shell_->loading()); });
+    clock_ = homeScreen_->clock();
+    connect(homeScreen_, &HomeScreenState::recordingsChanged, this,
+            [this] { setRecordings(homeScreen_->recordings()); });
+    connect(homeScreen_, &HomeScreenState::loadingChanged, this, [this] { setLoading(homeScreen_->loading()); });
     // Row times say "오늘" by the date: recomputed whenever data arrives.
-    connect(shell_, &HomeScreenState::loadApplied, this, &RecordingsPaneState::rebuild);
-    loading_ = shell_->loading();
-    setRecordings(shell_->recordings());
+    connect(homeScreen_, &HomeScreenState::loadApplied, this, &RecordingsPaneState::rebuild);
+    loading_ = homeScreen_->loading();
+    setRecordings(homeScreen_->recordings());
 }
 
 QDateTime RecordingsPaneState::now() const
@@ -176,8 +177,8 @@ void RecordingsPaneState::changeMonth(int months)
 
 void RecordingsPaneState::deleteRecording(const QString &recordingId)
 {
-    if (shell_)
-        shell_->deleteRecordingById(recordingId);
+    if (homeScreen_)
+        homeScreen_->deleteRecordingById(recordingId);
 }
 
 QList<QDate> RecordingsPaneState::monthGridDays(QDate visibleMonth)

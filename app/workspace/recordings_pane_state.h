@@ -26,7 +26,7 @@
 class RecordingsPaneState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(HomeScreenState *shell READ shell WRITE setShell NOTIFY shellChanged)
+    Q_PROPERTY(HomeScreenState *homeScreen READ homeScreen WRITE setHomeScreen NOTIFY homeScreenChanged)
     Q_PROPERTY(bool hasSelectedRecording READ hasSelectedRecording NOTIFY viewChanged)
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY viewChanged)
     Q_PROPERTY(QString dayHeading READ dayHeading NOTIFY viewChanged)
@@ -43,10 +43,10 @@ class RecordingsPaneState : public QObject {
 public:
     explicit RecordingsPaneState(QObject *parent = nullptr);
 
-    // Takes the shell's recordings, loading flag and clock, and hands deletions back to it.
-    HomeScreenState *shell() const { return shell_; }
-    void setShell(HomeScreenState *shell);
-    // Without a shell: the clock for "today" and the initial month (the system's by default).
+    // Takes the home screen's recordings, loading flag and clock, and hands deletions back to it.
+    HomeScreenState *homeScreen() const { return homeScreen_; }
+    void setHomeScreen(HomeScreenState *homeScreen);
+    // Without a home screen: the clock for "today" and the initial month (the system's by default).
     void setClock(std::shared_ptr<WorkspaceClock> clock) { clock_ = std::move(clock); }
 
     void setRecordings(QList<CloudRecording> recordings);
@@ -83,7 +83,7 @@ public:
     static QList<QDate> monthGridDays(QDate visibleMonth);
 
 signals:
-    void shellChanged();
+    void homeScreenChanged();
     void viewChanged();
     // Another recording is selected, or the selected one's record changed (e.g. its AI counts).
     void selectedRecordingChanged();
@@ -105,7 +105,7 @@ private:
         bool operator==(const Summary &) const = default;
     };
 
-    QPointer<HomeScreenState> shell_;
+    QPointer<HomeScreenState> homeScreen_;
     std::shared_ptr<WorkspaceClock> clock_;
     Summary summary_;
     std::optional<CloudRecording> announcedSelection_;

@@ -8,7 +8,7 @@
 #include "dialog_request.h"
 #include "recording_texts.h"
 #include "share_rules.h"
-#include "shell_binding.h"
+#include "home_screen_binding.h"
 #include "core/failure_log.h"
 
 namespace {
@@ -38,22 +38,22 @@ ShareLinksScreenState::ShareLinksScreenState(std::shared_ptr<ShareLinksBackend> 
 // Calls in flight find this object gone and change nothing; open dialogs close unanswered.
 ShareLinksScreenState::~ShareLinksScreenState() = default;
 
-void ShareLinksScreenState::setShell(HomeScreenState *shell)
+void ShareLinksScreenState::setHomeScreen(HomeScreenState *homeScreen)
 {
-    if (!rebindShell(this, shell_, shell))
+    if (!rebindHomeScreen(this, homeScreen_, homeScreen))
         return;
-    emit shellChanged();
-    if (!shell_)
+    emit homeScreenChanged();
+    if (!homeScreen_)
         return;
-    clock_ = shell_->clock();
-    // Each of these is the shell drawing itself anew, which draws this page anew with the
-    // shell's target.
+    clock_ = homeScreen_->clock();
+    // Each of these is the home screen drawing itself anew, which draws this page anew with the
+    // home screen's target.
     for (auto signal : {&HomeScreenState::sectionChanged, &HomeScreenState::loadingChanged,
                         &HomeScreenState::deviceLoadingChanged, &HomeScreenState::pollBusyChanged,
                         &HomeScreenState::recordingsChanged, &HomeScreenState::accountChanged,
                         &HomeScreenState::deviceChanged, &HomeScreenState::pendingShareTargetChanged,
                         &HomeScreenState::loadApplied})
-        connect(shell_, signal, this, &ShareLinksScreenState::onShellRebuilt);
+        connect(homeScreen_, signal, this, &ShareLinksScreenState::onHomeScreenRebuilt);
 }
 
 void ShareLinksScreenState::start()
@@ -61,18 +61,18 @@ void ShareLinksScreenState::start()
     if (started_)
         return;
     started_ = true;
-    pendingTarget_ = shell_ ? shell_->pendingShareTarget() : std::nullopt;
+    pendingTarget_ = homeScreen_ ? homeScreen_->pendingShareTarget() : std::nullopt;
     scope_ = initialShareScope(pendingTarget_);
     rebuild();
     loadLinks();
 }
 
-void ShareLinksScreenState::onShellRebuilt()
+void ShareLinksScreenState::onHomeScreenRebuilt()
 {
-    if (!started_ || !shell_)
+    if (!started_ || !homeScreen_)
         return;
-    takeHandedTarget(shell_->pendingShareTarget());
-    // Statuses turn "만료됨" with time: recomputed whenever the shell draws.
+    takeHandedTarget(homeScreen_->pendingShareTarget());
+    // Statuses turn "만료됨" with time: recomputed whenever the home screen draws.
     rebuild();
 }
 
@@ -195,7 +195,7 @@ QCoro::Task<> ShareLinksScreenState::makeLink(ShareTarget target, DesktopShareSc
         self->rebuild();
         if (reportsCount)
             self->reportCount();
-        // A re-share leaves the new count to the shell's reload.
+        // A re-share leaves the new count to the home screen's reload.
         self->requestRefresh();
         auto noticing = self->showNotice(std::move(doneTitle), std::move(doneMessage));
         co_await std::move(noticing);
@@ -357,15 +357,15 @@ void ShareLinksScreenState::deleteLinkById(const QString &linkId)
 
 void ShareLinksScreenState::reportCount()
 {
-    if (shell_)
-        shell_->onShareLinkCountChanged(int(links_.size()));
+    if (homeScreen_)
+        homeScreen_->onShareLinkCountChanged(int(links_.size()));
 }
 
 void ShareLinksScreenState::requestRefresh()
 {
-    // Not awaited: the shell reloads beside this page's notice.
-    if (shell_)
-        shell_->reload(false);
+    // Not awaited: the home screen reloads beside this page's notice.
+    if (homeScreen_)
+        homeScreen_->reload(false);
 }
 
 void ShareLinksScreenState::setLoading(bool loading)

@@ -26,19 +26,19 @@
 class DialogRequest;
 
 // The share links section: the user's links, the one shown in detail, and a new link for the
-// item the shell handed over (its pendingShareTarget). Every change goes to the cloud; the
-// page keeps its own copy of the list and reports the count and reloads to the shell.
+// item the home screen handed over (its pendingShareTarget). Every change goes to the cloud; the
+// page keeps its own copy of the list and reports the count and reloads to the home screen.
 //
-// The shell's handed-over target comes back whenever the shell changes (a refresh, a count
-// report, a reload): it becomes the waiting item again unless the waiting item is the same
-// source, and then the selection is cleared.
+// The home screen's handed-over target comes back whenever the home screen changes (a refresh,
+// a count report, a reload): it becomes the waiting item again unless the waiting item is the
+// same source, and then the selection is cleared.
 //
 // Continuations after an await change nothing once the page is gone.
 class ShareLinksScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(HomeScreenState *shell READ shell WRITE setShell NOTIFY shellChanged)
+    Q_PROPERTY(HomeScreenState *homeScreen READ homeScreen WRITE setHomeScreen NOTIFY homeScreenChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY viewChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY viewChanged)
     // The list panel's hint; empty while the list is shown.
@@ -73,10 +73,10 @@ public:
 
     // Hands over its target, its clock, its reload and its link counter; its changes count
     // as rebuilds of this page.
-    HomeScreenState *shell() const { return shell_; }
-    void setShell(HomeScreenState *shell);
+    HomeScreenState *homeScreen() const { return homeScreen_; }
+    void setHomeScreen(HomeScreenState *homeScreen);
 
-    // Start: takes the shell's target and its first scope, then loads the list (not awaited).
+    // Start: takes the home screen's target and its first scope, then loads the list (not awaited).
     // The view's creation runs it; run it by hand when made in code.
     void start();
 
@@ -135,7 +135,7 @@ public:
     void componentComplete() override { start(); }
 
 signals:
-    void shellChanged();
+    void homeScreenChanged();
     void viewChanged();
 
     // Dialogs for the view to show; each is answered once it closes.
@@ -170,11 +170,11 @@ private:
     };
 
     // A new link for the given item: created, copied, put at the top and selected, then the
-    // shell is told; the notices say how it went. Holds `busy` until the notice is closed.
+    // home screen is told; the notices say how it went. Holds `busy` until the notice is closed.
     QCoro::Task<> makeLink(ShareTarget target, DesktopShareScope scope, std::optional<QDateTime> expiresAt,
                            bool reportsCount, QString doneTitle, QString doneMessage, QString failedTitle);
     void runOnLink(const QString &linkId, Operation operation);
-    void onShellRebuilt();
+    void onHomeScreenRebuilt();
     void takeHandedTarget(const std::optional<ShareTarget> &target);
     void reportCount();
     void requestRefresh();
@@ -186,7 +186,7 @@ private:
     std::shared_ptr<ShareLinksBackend> backend_;
     std::shared_ptr<ClipboardWriter> clipboard_;
     std::shared_ptr<WorkspaceClock> clock_;
-    QPointer<HomeScreenState> shell_;
+    QPointer<HomeScreenState> homeScreen_;
     bool started_ = false;
 
     QList<ShareLink> links_;

@@ -2,7 +2,7 @@
 
 #include "core/log_categories.h"
 #include "home_screen_state.h"
-#include "shell_binding.h"
+#include "home_screen_binding.h"
 #include "core/failure_log.h"
 
 WorkspaceSidebarModel::WorkspaceSidebarModel(QObject *parent)
@@ -10,46 +10,49 @@ WorkspaceSidebarModel::WorkspaceSidebarModel(QObject *parent)
 {
 }
 
-void WorkspaceSidebarModel::setShell(HomeScreenState *shell)
+void WorkspaceSidebarModel::setHomeScreen(HomeScreenState *homeScreen)
 {
-    if (!rebindShell(this, shell_, shell))
+    if (!rebindHomeScreen(this, homeScreen_, homeScreen))
         return;
-    if (shell_) {
-        connect(shell_, &HomeScreenState::accountChanged, this, &WorkspaceSidebarModel::refresh);
-        connect(shell_, &HomeScreenState::recordingsChanged, this, &WorkspaceSidebarModel::refresh);
-        connect(shell_, &HomeScreenState::sectionChanged, this, &WorkspaceSidebarModel::refresh);
-        connect(shell_, &HomeScreenState::loadApplied, this, &WorkspaceSidebarModel::refresh);
+    if (homeScreen_) {
+        connect(homeScreen_, &HomeScreenState::accountChanged, this, &WorkspaceSidebarModel::refresh);
+        connect(homeScreen_, &HomeScreenState::recordingsChanged, this, &WorkspaceSidebarModel::refresh);
+        connect(homeScreen_, &HomeScreenState::sectionChanged, this, &WorkspaceSidebarModel::refresh);
+        connect(homeScreen_, &HomeScreenState::loadApplied, this, &WorkspaceSidebarModel::refresh);
     }
-    emit shellChanged();
+    emit homeScreenChanged();
     refresh();
 }
 
 void WorkspaceSidebarModel::refresh()
 {
-    if (!shell_)
+    if (!homeScreen_)
         return;
     const auto entry = [this](const char *key, WorkspaceSection::Value section, const QString &label,
                               const QString &count) {
-        return QVariantList{QString::fromLatin1(key), int(section), label, count, shell_->section() == section};
+        return QVariantList{QString::fromLatin1(key), int(section), label, count, homeScreen_->section() == section};
     };
     entries_->setRows({
         entry("recordings", WorkspaceSection::recordings, QStringLiteral("녹음함"),
-              QString::number(shell_->recordings().size())),
-        entry("aiNotes", WorkspaceSection::aiNotes, QStringLiteral("AI 노트"), QString::number(shell_->aiNoteCount())),
-        entry("shares", WorkspaceSection::shares, QStringLiteral("공유함"), QString::number(shell_->shareLinkCount())),
+              QString::number(homeScreen_->recordings().size())),
+        entry("aiNotes", WorkspaceSection::aiNotes, QStringLiteral("AI 노트"),
+              QString::number(homeScreen_->aiNoteCount())),
+        entry("shares", WorkspaceSection::shares, QStringLiteral("공유함"),
+              QString::number(homeScreen_->shareLinkCount())),
         entry("settings", WorkspaceSection::settings, QStringLiteral("설정"), QString()),
     });
 
     View next;
     // Until the usage status arrives the block stands by with a spent free allowance.
-    next.usage = aiUsageCardTexts(shell_->aiUsage().value_or(AiUsageStatus::fallback()), shell_->billingStatus());
+    next.usage =
+        aiUsageCardTexts(homeScreen_->aiUsage().value_or(AiUsageStatus::fallback()), homeScreen_->billingStatus());
     next.footnoteMarkup = ::footnoteMarkup(splitFootnote(next.usage.footnote));
-    next.storage = storageMeterTexts(shell_->storageQuota());
-    if (const auto days = deletionDaysLeft(shell_->billingStatus(), shell_->clock()->now()))
+    next.storage = storageMeterTexts(homeScreen_->storageQuota());
+    if (const auto days = deletionDaysLeft(homeScreen_->billingStatus(), homeScreen_->clock()->now()))
         next.deletionNotice = deletionNoticeText(*days);
-    next.displayName = shell_->profile().displayName;
-    next.avatarUrl = shell_->profile().avatarUrl.value_or(QString());
-    next.planLabel = shell_->aiUsage() ? membershipPlanLabel(*shell_->aiUsage()) : QStringLiteral("···");
+    next.displayName = homeScreen_->profile().displayName;
+    next.avatarUrl = homeScreen_->profile().avatarUrl.value_or(QString());
+    next.planLabel = homeScreen_->aiUsage() ? membershipPlanLabel(*homeScreen_->aiUsage()) : QStringLiteral("···");
     if (next == view_)
         return;
     view_ = std::move(next);
@@ -58,28 +61,28 @@ void WorkspaceSidebarModel::refresh()
 
 void WorkspaceSidebarModel::selectSection(int section)
 {
-    if (shell_ && section >= WorkspaceSection::recordings && section <= WorkspaceSection::settings)
-        shell_->selectSection(static_cast<WorkspaceSection::Value>(section));
+    if (homeScreen_ && section >= WorkspaceSection::recordings && section <= WorkspaceSection::settings)
+        homeScreen_->selectSection(static_cast<WorkspaceSection::Value>(section));
 }
 
 void WorkspaceSidebarModel::openMembership()
 {
-    if (shell_)
-        shell_->requestMembership();
+    if (homeScreen_)
+        homeScreen_->requestMembership();
 }
 
 void WorkspaceSidebarModel::editProfile()
 {
-    if (shell_)
-        shell_->requestProfileEditor();
+    if (homeScreen_)
+        homeScreen_->requestProfileEditor();
 }
 
 QCoro::Task<> WorkspaceSidebarModel::runSignOut()
 {
-    if (!shell_)
+    if (!homeScreen_)
         co_return;
     QPointer<WorkspaceSidebarModel> self(this);
-    auto backend = shell_->backend();
+    auto backend = homeScreen_->backend();
     try {
         auto signingOut = backend->signOut();
         co_await std::move(signingOut);

@@ -13,13 +13,13 @@
 #include "workspace_section.h"
 
 
-// What the sidebar shows, worked out from the shell's data at every change of it: the
+// What the sidebar shows, worked out from the home screen's data at every change of it: the
 // counters, the usage and storage meters, the deletion countdown, the profile card. Also the
 // sidebar's own action, signing out.
 class WorkspaceSidebarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(HomeScreenState *shell READ shell WRITE setShell NOTIFY shellChanged)
+    Q_PROPERTY(HomeScreenState *homeScreen READ homeScreen WRITE setHomeScreen NOTIFY homeScreenChanged)
     // The section entries: key ("recordings", ...), section, label, count (empty for none),
     // selected.
     Q_PROPERTY(RowListModel *entries READ entries CONSTANT)
@@ -43,8 +43,8 @@ class WorkspaceSidebarModel : public QObject {
 public:
     explicit WorkspaceSidebarModel(QObject *parent = nullptr);
 
-    HomeScreenState *shell() const { return shell_; }
-    void setShell(HomeScreenState *shell);
+    HomeScreenState *homeScreen() const { return homeScreen_; }
+    void setHomeScreen(HomeScreenState *homeScreen);
 
     RowListModel *entries() const { return entries_; }
     bool freeBenefitEnded() const { return view_.usage.freeBenefitEnded; }
@@ -74,7 +74,7 @@ public:
     QCoro::Task<> runSignOut();
 
 signals:
-    void shellChanged();
+    void homeScreenChanged();
     void changed();
     void closeRequested();
 
@@ -93,7 +93,7 @@ private:
 
     void refresh();
 
-    QPointer<HomeScreenState> shell_;
+    QPointer<HomeScreenState> homeScreen_;
     View view_;
     RowListModel *entries_;
 };
