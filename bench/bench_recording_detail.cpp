@@ -39,7 +39,7 @@
 #include <QUrl>
 
 #include "application_id.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "desktop_app.h"
 #include "fake_host.h"
 #include "fake_workspace.h"

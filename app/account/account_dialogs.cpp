@@ -3,10 +3,10 @@
 #include <QObject>
 #include <QVariant>
 
-#include "modal_dialog.h"
 #include "password_reset_dialog_state.h"
 #include "profile_edit_dialog_state.h"
 #include "sign_up_dialog_state.h"
+#include "ui/modal_dialog.h"
 
 namespace {
 

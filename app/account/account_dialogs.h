@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "account_backend.h"
-#include "models/user_profile.h"
+#include "cloud/models/user_profile.h"
 
 class QQuickItem;
 

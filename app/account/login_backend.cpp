@@ -1,7 +1,7 @@
 #include "login_backend.h"
 
-#include "backend_service.h"
-#include "callback_router.h"
+#include "cloud/backend_service.h"
+#include "cloud/callback_router.h"
 
 namespace {
 

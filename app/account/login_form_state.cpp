@@ -6,10 +6,10 @@
 #include <QQuickItem>
 
 #include "account_dialogs.h"
-#include "async/with_timeout.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "base/with_timeout.h"
 #include "engine/platform_exception.h"
-#include "failure_log.h"
-#include "log_categories.h"
 #include "sign_in_cancellation.h"
 #include "supabase/errors.h"
 

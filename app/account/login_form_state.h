@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include "base/navigator.h"
 #include "login_backend.h"
-#include "navigator.h"
 
 // State of the sign-in form: the two fields, the busy flag, and every sign-in path with the
 // texts its failures show. Messages leave as a signal for the view to show; a signed-in user

@@ -1,6 +1,6 @@
 #include "membership_backend.h"
 
-#include "core/system_open.h"
+#include "host/system_open.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/cloud_repository.h"
-#include "core/log_categories.h"
-#include "core/failure_log.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "cloud/cloud_repository.h"
 
 // What the membership dialog and the status card ask of the cloud and the desktop. The
 // program answers through CloudRepository and the desktop's opener; tests answer from a

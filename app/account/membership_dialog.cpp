@@ -2,8 +2,8 @@
 
 #include <QVariant>
 
-#include "core/modal_dialog.h"
 #include "membership_dialog_state.h"
+#include "ui/modal_dialog.h"
 
 namespace {
 

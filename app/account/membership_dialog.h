@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/models/ai_usage_status.h"
-#include "core/models/membership_billing_status.h"
+#include "cloud/models/ai_usage_status.h"
+#include "cloud/models/membership_billing_status.h"
 #include "membership_backend.h"
-#include "workspace/workspace_clock.h"
+#include "ui/workspace_clock.h"
 
 class QQuickItem;
 

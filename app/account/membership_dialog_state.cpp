@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "core/log_categories.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
 #include "engine/web_address.h"
 #include "membership_manage_flow.h"
-#include "core/failure_log.h"
 
 namespace {
 

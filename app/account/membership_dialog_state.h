@@ -10,13 +10,13 @@
 #include <memory>
 #include <optional>
 
-#include "core/models/ai_usage_status.h"
-#include "core/models/membership_billing_status.h"
+#include "cloud/models/ai_usage_status.h"
+#include "cloud/models/membership_billing_status.h"
 #include "membership_backend.h"
 #include "membership_prompts.h"
 #include "membership_rules.h"
-#include "workspace/row_list_model.h"
-#include "workspace/workspace_clock.h"
+#include "ui/row_list_model.h"
+#include "ui/workspace_clock.h"
 
 // State of the membership dialog: the records it was opened with, the plan chosen, the six
 // consents, and what follows from them (mode, prices, texts, the pay button); and the

@@ -7,9 +7,9 @@
 
 #include <QCoro/QCoroTask>
 
-#include "core/models/plan_change_preview.h"
+#include "cloud/models/plan_change_preview.h"
 #include "membership_rules.h"
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 
 // The small dialogs of the membership operations, asked of the view that shows them (the
 // membership dialog or the status card): one signal per dialog with the request to answer

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "core/models/ai_usage_status.h"
-#include "core/models/membership_billing_status.h"
+#include "cloud/models/ai_usage_status.h"
+#include "cloud/models/membership_billing_status.h"
 
 // The membership's money, dates and choices, shared by the membership dialog, its actions and
 // the status card of the settings page. Amounts are whole Korean won.

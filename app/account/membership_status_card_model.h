@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/models/ai_usage_status.h"
-#include "core/models/membership_billing_status.h"
+#include "cloud/models/ai_usage_status.h"
+#include "cloud/models/membership_billing_status.h"
 #include "membership_backend.h"
 #include "membership_prompts.h"
 #include "workspace/home_screen_state.h"

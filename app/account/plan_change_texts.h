@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "core/models/plan_change_preview.h"
+#include "cloud/models/plan_change_preview.h"
 
 // What the plan change confirmation shows for a server's preview, amounts as they stand (the
 // server's minor units of won are whole won).

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "log_categories.h"
-#include "core/failure_log.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
 
 ProfileEditDialogState::ProfileEditDialogState(std::shared_ptr<AccountBackend> backend, UserProfile profile,
                                                QObject *parent)

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "account_backend.h"
-#include "models/user_profile.h"
+#include "cloud/models/user_profile.h"
 
 // State of the profile editor: the name field, the picture (uploaded as soon as it is picked,
 // part of the profile only once saved) and the save. Closing leaves as a signal for the view;

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "core/models/device_info.h"
-#include "core/models/user_profile.h"
+#include "cloud/models/device_info.h"
+#include "cloud/models/user_profile.h"
 
 // How the settings page writes the account's details.
 

@@ -1,10 +1,10 @@
 #include "settings_tab_state.h"
 
-#include "core/log_categories.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
 #include "settings_rules.h"
-#include "workspace/sidebar_rules.h"
 #include "workspace/home_screen_binding.h"
-#include "core/failure_log.h"
+#include "workspace/sidebar_rules.h"
 
 SettingsTabState::SettingsTabState(QObject *parent) : QObject(parent)
 {

@@ -7,7 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 
 // The settings page over the home screen's data: what its sections show, worked out at every

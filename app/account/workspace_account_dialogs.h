@@ -4,7 +4,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 
 // Answers the workspace's requests for the profile editor and the terms with the account

@@ -4,7 +4,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 
 // Answers the workspace's request for the membership dialog: shows it with the home screen's

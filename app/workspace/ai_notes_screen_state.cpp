@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "core/display_text.h"
-#include "core/log_categories.h"
-#include "core/shown_failure_text.h"
-#include "dialog_request.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "base/shown_failure_text.h"
+#include "home_screen_binding.h"
 #include "note_date_range_dialog_state.h"
 #include "recording_texts.h"
-#include "home_screen_binding.h"
-#include "core/failure_log.h"
+#include "ui/dialog_request.h"
+#include "ui/display_text.h"
 
 namespace {
 

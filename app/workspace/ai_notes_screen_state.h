@@ -13,15 +13,15 @@
 #include <memory>
 #include <optional>
 
-#include "core/models/ai_note.h"
-#include "core/models/cloud_recording.h"
+#include "cloud/models/ai_note.h"
+#include "cloud/models/cloud_recording.h"
 #include "home_screen_state.h"
 #include "note_date_range_dialog_state.h"
 #include "note_detail_state.h"
 #include "note_item.h"
 #include "note_texts.h"
 #include "note_vocabulary.h"
-#include "row_list_model.h"
+#include "ui/row_list_model.h"
 
 class DialogRequest;
 

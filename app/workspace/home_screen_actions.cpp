@@ -2,12 +2,12 @@
 
 #include "home_screen_state.h"
 
-#include "core/display_text.h"
-#include "core/log_categories.h"
-#include "core/shown_failure_text.h"
-#include "dialog_request.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "base/shown_failure_text.h"
 #include "recording_texts.h"
-#include "core/failure_log.h"
+#include "ui/dialog_request.h"
+#include "ui/display_text.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "core/app_host.h"
-#include "core/callback_router.h"
-#include "core/log_categories.h"
-#include "core/payment_return_events.h"
-#include "dialog_request.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "cloud/callback_router.h"
 #include "engine/lifecycle.h"
-#include "core/failure_log.h"
+#include "host/app_host.h"
+#include "host/payment_return_events.h"
+#include "ui/dialog_request.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/models/user_profile.h"
+#include "cloud/models/user_profile.h"
+#include "ui/workspace_clock.h"
 #include "workspace_backend.h"
-#include "workspace_clock.h"
 #include "workspace_section.h"
 
 class DialogRequest;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "core/sharp_painted_item.h"
+#include "ui/sharp_painted_item.h"
 
 // The mind-map picture of an AI result, fitted inside the item (keeping its aspect ratio,
 // centred, `padding` from each edge) in a pan-and-zoom viewer: dragging pans freely, the wheel

@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QVariantList>
 
-#include "dialog_request.h"
-#include "recordings_pane_state.h"
 #include "recording_texts.h"
+#include "recordings_pane_state.h"
+#include "ui/dialog_request.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "note_texts.h"
-#include "row_list_model.h"
+#include "ui/row_list_model.h"
 
 class DialogRequest;
 

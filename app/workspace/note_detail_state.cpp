@@ -3,13 +3,13 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "dialog_request.h"
 #include "note_digest.h"
 #include "note_pdf_export.h"
 #include "note_texts.h"
+#include "pdf_export_report.h"
 #include "pdf_exporter.h"
 #include "recording_texts.h"
-#include "pdf_export_report.h"
+#include "ui/dialog_request.h"
 
 std::optional<ShareTarget> noteShareTarget(const NoteItem &note)
 {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/models/share_link.h"
+#include "cloud/models/share_link.h"
 #include "note_item.h"
 
 class DialogRequest;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/models/ai_note.h"
+#include "cloud/models/ai_note.h"
 #include "note_item.h"
 
 // The note's own mind map when it has a branch; otherwise one built around its title from its

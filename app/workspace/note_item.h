@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "core/models/ai_note.h"
-#include "core/models/cloud_recording.h"
+#include "cloud/models/ai_note.h"
+#include "cloud/models/cloud_recording.h"
 
 // One AI note as the notes page shows it.
 struct NoteItem {

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-#include "core/models/ai_note.h"
-#include "core/models/cloud_recording.h"
+#include "cloud/models/ai_note.h"
+#include "cloud/models/cloud_recording.h"
 #include "note_item.h"
 #include "pdf_exporter.h"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "core/models/cloud_recording.h"
+#include "cloud/models/cloud_recording.h"
 
 // How the AI note pages write dates, ranges and recordings.
 

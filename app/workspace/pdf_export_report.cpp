@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/log_categories.h"
-#include "core/failure_log.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
 
 QCoro::Task<> savePdfAndReport(QPointer<QObject> owner, PdfExporter exporter, QString title, QString fileName,
                                QList<PdfSection> sections, ShowPdfResult showDialog)

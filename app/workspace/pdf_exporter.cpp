@@ -1,7 +1,7 @@
 #include "pdf_exporter.h"
 
-#include "core/app_host.h"
-#include "core/log_categories.h"
+#include "base/log_categories.h"
+#include "host/app_host.h"
 
 namespace {
 

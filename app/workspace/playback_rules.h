@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/ai_result.h"
+#include "cloud/models/ai_result.h"
 
 // The arithmetic of the recording player: clamping, progress, seeking by fraction, and which
 // transcript sentence a playback position falls in.

@@ -2,13 +2,13 @@
 
 #include "recording_detail_pane_state.h"
 
-#include "core/async/with_timeout.h"
-#include "core/log_categories.h"
-#include "dialog_request.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "base/with_timeout.h"
 #include "pdf_export_report.h"
 #include "recording_pdf.h"
 #include "recording_texts.h"
-#include "core/failure_log.h"
+#include "ui/dialog_request.h"
 
 QCoro::Task<> RecordingDetailPaneState::exportPdf()
 {

@@ -1,11 +1,11 @@
 #include "recording_detail_pane_state.h"
 
-#include "core/failure_log.h"
-#include "core/log_categories.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "mind_map_image.h"
 #include "recording_texts.h"
 #include "recordings_pane_state.h"
 #include "waveform_painter.h"
-#include "mind_map_image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,17 +13,17 @@
 #include <memory>
 #include <optional>
 
-#include "core/models/ai_result.h"
-#include "core/models/cloud_recording.h"
-#include "core/models/share_link.h"
+#include "cloud/models/ai_result.h"
+#include "cloud/models/cloud_recording.h"
+#include "cloud/models/share_link.h"
 #include "pdf_exporter.h"
 #include "playback_rules.h"
 #include "recording_player.h"
 #include "recordings_pane_state.h"
-#include "row_list_model.h"
 #include "transcript_row_model.h"
+#include "ui/row_list_model.h"
+#include "ui/workspace_clock.h"
 #include "workspace_backend.h"
-#include "workspace_clock.h"
 
 class DialogRequest;
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "core/models/ai_result.h"
-#include "core/models/cloud_recording.h"
+#include "cloud/models/ai_result.h"
+#include "cloud/models/cloud_recording.h"
 #include "pdf_exporter.h"
 
 // What "PDF 저장" of a recording puts in the document.

@@ -1,9 +1,9 @@
 #include "recording_player.h"
 
-#include "core/app_host.h"
-#include "core/failure_log.h"
-#include "core/log_categories.h"
-#include "core/models/json_reading.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "cloud/models/json_reading.h"
+#include "host/app_host.h"
 
 using std::chrono::milliseconds;
 

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "core/models/cloud_recording.h"
+#include "cloud/models/cloud_recording.h"
 
 // How recordings read everywhere in the workspace: title, size, status word, clock and times.
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/models/cloud_recording.h"
+#include "cloud/models/cloud_recording.h"
 #include "home_screen_state.h"
-#include "row_list_model.h"
-#include "workspace_clock.h"
+#include "ui/row_list_model.h"
+#include "ui/workspace_clock.h"
 
 
 // The recordings section's selection: one recording, one day and the month the calendar shows,

@@ -1,6 +1,6 @@
 #include "share_links_backend.h"
 
-#include "core/cloud_repository.h"
+#include "cloud/cloud_repository.h"
 
 namespace {
 

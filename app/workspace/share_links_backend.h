@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/models/share_enums.h"
-#include "core/models/share_link.h"
+#include "cloud/models/share_enums.h"
+#include "cloud/models/share_link.h"
 
 // What the share links page asks of the cloud. The program answers through CloudRepository;
 // tests answer from a script. Callers hold it through a shared pointer while their calls run.

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "core/log_categories.h"
-#include "dialog_request.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "home_screen_binding.h"
 #include "recording_texts.h"
 #include "share_rules.h"
-#include "home_screen_binding.h"
-#include "core/failure_log.h"
+#include "ui/dialog_request.h"
 
 namespace {
 

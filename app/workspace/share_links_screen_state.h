@@ -16,12 +16,12 @@
 #include <optional>
 
 #include "clipboard_writer.h"
-#include "core/models/share_enums.h"
-#include "core/models/share_link.h"
+#include "cloud/models/share_enums.h"
+#include "cloud/models/share_link.h"
 #include "home_screen_state.h"
-#include "row_list_model.h"
 #include "share_links_backend.h"
-#include "workspace_clock.h"
+#include "ui/row_list_model.h"
+#include "ui/workspace_clock.h"
 
 class DialogRequest;
 

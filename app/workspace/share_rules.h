@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "core/models/share_enums.h"
-#include "core/models/share_link.h"
+#include "cloud/models/share_enums.h"
+#include "cloud/models/share_link.h"
 
 // How share links and the items waiting for one read and behave on the share links page.
 // Times are compared as instants; "now" is the caller's.

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "core/models/ai_usage_status.h"
-#include "core/models/membership_billing_status.h"
-#include "core/models/storage_quota.h"
+#include "cloud/models/ai_usage_status.h"
+#include "cloud/models/membership_billing_status.h"
+#include "cloud/models/storage_quota.h"
 
 // The account block's rules: meters, plan words, the membership footnote and the deletion
 // countdown. The settings page and the membership dialogs use the plan word and the storage

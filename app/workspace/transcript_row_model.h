@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include "core/models/ai_result.h"
+#include "cloud/models/ai_result.h"
 
 // A transcript's sentences as list rows with the roles index, startText, startMs and line
 // ("speaker: text"), each worked out from its segment when a view asks for it. A long meeting

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "core/sharp_painted_item.h"
+#include "ui/sharp_painted_item.h"
 
 // The player's decorative waveform, which doubles as its seek bar: bars 8 apart whose heights
 // follow a sine from a phase taken from the recording's file name (same name, same bars), the

@@ -1,6 +1,6 @@
 #include "workspace_backend.h"
 
-#include "core/backend_service.h"
+#include "cloud/backend_service.h"
 
 namespace {
 

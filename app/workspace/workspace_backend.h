@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/cloud_repository.h"
+#include "cloud/cloud_repository.h"
 #include "supabase/json.h"
 #include "supabase/user.h"
 

@@ -1,9 +1,9 @@
 #include "workspace_sidebar_model.h"
 
-#include "core/log_categories.h"
-#include "home_screen_state.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
 #include "home_screen_binding.h"
-#include "core/failure_log.h"
+#include "home_screen_state.h"
 
 WorkspaceSidebarModel::WorkspaceSidebarModel(QObject *parent)
     : QObject(parent), entries_(new RowListModel({"key", "section", "label", "count", "selected"}, this))

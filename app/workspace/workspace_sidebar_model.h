@@ -8,8 +8,8 @@
 #include <QCoro/QCoroTask>
 
 #include "home_screen_state.h"
-#include "row_list_model.h"
 #include "sidebar_rules.h"
+#include "ui/row_list_model.h"
 #include "workspace_section.h"
 
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/desktop_app.h"
+#include "desktop_app.h"
 #include "dialog_outcome.h"
 #include "screenshots.h"
 

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "account_dialogs.h"
-#include "backend_service.h"
+#include "account/account_dialogs.h"
+#include "cloud/backend_service.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 #include "fake_host.h"

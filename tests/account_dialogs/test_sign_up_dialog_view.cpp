@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "account_dialogs.h"
+#include "account/account_dialogs.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 

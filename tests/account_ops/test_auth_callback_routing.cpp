@@ -7,10 +7,10 @@
 #include "channel_harness.h"
 #include "account_host.h"
 #include "account_test_support.h"
-#include "callback_router.h"
-#include "callback_url.h"
-#include "navigator.h"
-#include "payment_return_events.h"
+#include "cloud/callback_router.h"
+#include "cloud/callback_url.h"
+#include "base/navigator.h"
+#include "host/payment_return_events.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fake_workspace.h"
 #include "workspace/ai_notes_screen_state.h"
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace/note_date_range_dialog_state.h"
 #include "workspace_fixtures.h"

@@ -17,7 +17,7 @@
 #include "screenshots.h"
 #include "workspace/ai_notes_screen_state.h"
 #include "workspace/home_screen_state.h"
-#include "workspace/row_list_model.h"
+#include "ui/row_list_model.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 

@@ -8,7 +8,7 @@
 
 #include "fake_host.h"
 #include "fake_workspace.h"
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace/note_detail_state.h"
 #include "workspace/note_pdf_export.h"

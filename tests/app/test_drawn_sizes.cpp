@@ -12,7 +12,7 @@
 
 #include "screenshots.h"
 #include "view_stage.h"
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/note_date_range_dialog_state.h"
 
 // Sizes and shapes as they reach the screen: text of a half-pixel design size drawn at that

@@ -17,9 +17,9 @@
 #include "application_id.h"
 #include "account_cloud.h"
 #include "await.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "main_flutter_window.h"
-#include "models/user_profile.h"
+#include "cloud/models/user_profile.h"
 #include "signin_harness.h"
 
 namespace {

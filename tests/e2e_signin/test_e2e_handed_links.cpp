@@ -16,7 +16,7 @@
 #include "account_cloud.h"
 #include "application_id.h"
 #include "app_delegate.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "log_capture.h"
 #include "signin_harness.h"
 

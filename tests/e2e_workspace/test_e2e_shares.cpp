@@ -19,7 +19,7 @@
 #include "application_id.h"
 #include "main_flutter_window.h"
 #include "await.h"
-#include "core/cloud_repository.h"
+#include "cloud/cloud_repository.h"
 #include "signin_harness.h"
 #include "workspace/home_screen_state.h"
 #include "workspace/recording_texts.h"

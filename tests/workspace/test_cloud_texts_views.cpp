@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "core/display_text.h"
+#include "ui/display_text.h"
 #include "fake_audio_player.h"
 #include "fake_host.h"
 #include "fake_share_links.h"

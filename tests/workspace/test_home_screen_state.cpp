@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "core/app_host.h"
-#include "core/callback_router.h"
+#include "host/app_host.h"
+#include "cloud/callback_router.h"
 #include "engine/lifecycle.h"
 #include "fake_workspace.h"
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace_fixtures.h"
 

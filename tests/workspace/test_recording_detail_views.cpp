@@ -18,7 +18,7 @@
 #include "fake_host.h"
 #include "fake_workspace.h"
 #include "screenshots.h"
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace/mind_map_viewer.h"
 #include "workspace/recording_detail_pane_state.h"

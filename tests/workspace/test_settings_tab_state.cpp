@@ -10,7 +10,7 @@
 #include "account/settings_tab_state.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 
 using fake_membership::FakeMembershipBackend;

@@ -11,7 +11,7 @@
 #include "fake_share_links.h"
 #include "fake_workspace.h"
 #include "workspace/home_screen_state.h"
-#include "workspace/row_list_model.h"
+#include "ui/row_list_model.h"
 #include "workspace/share_links_screen_state.h"
 #include "workspace/share_rules.h"
 #include "workspace_fixtures.h"

@@ -13,7 +13,7 @@
 
 #include "fake_workspace.h"
 #include "list_view_rows.h"
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 #include "workspace/home_screen_state.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"

@@ -8,7 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "navigator.h"
+#include "base/navigator.h"
 
 namespace desktop_app {
 
@@ -30,7 +30,7 @@ QQuickItem *createRootView(QQmlEngine *engine, QQuickWindow *window, QString *er
 
     // A new root view starts at the gate, whatever an earlier one showed.
     Navigator::instance()->returnToSignIn();
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvanta/App/core/DesktopApp.qml")));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvanta/App/DesktopApp.qml")));
     QObject *object = component.beginCreate(engine->rootContext());
     auto *root = qobject_cast<QQuickItem *>(object);
     if (!root) {

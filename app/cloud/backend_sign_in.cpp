@@ -4,12 +4,12 @@
 
 #include <chrono>
 
-#include "app_host.h"
-#include "auth_session_call.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
 #include "callback_url.h"
-#include "failure_log.h"
-#include "log_categories.h"
-#include "models/json_reading.h"
+#include "cloud/models/json_reading.h"
+#include "host/app_host.h"
+#include "host/auth_session_call.h"
 #include "supabase/errors.h"
 
 using supabase::AuthException;

@@ -9,16 +9,16 @@
 
 #include <optional>
 
-#include "models/ai_note.h"
-#include "models/ai_result.h"
-#include "models/ai_usage_status.h"
-#include "models/cloud_recording.h"
-#include "models/device_info.h"
-#include "models/membership_billing_status.h"
-#include "models/plan_change_preview.h"
-#include "models/share_enums.h"
-#include "models/share_link.h"
-#include "models/storage_quota.h"
+#include "cloud/models/ai_note.h"
+#include "cloud/models/ai_result.h"
+#include "cloud/models/ai_usage_status.h"
+#include "cloud/models/cloud_recording.h"
+#include "cloud/models/device_info.h"
+#include "cloud/models/membership_billing_status.h"
+#include "cloud/models/plan_change_preview.h"
+#include "cloud/models/share_enums.h"
+#include "cloud/models/share_link.h"
+#include "cloud/models/storage_quota.h"
 
 // The outcome of synchronising the membership with the payment provider.
 struct SyncResult {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "cloud/models/action_result.h"
 #include "engine/standard_codec.h"
-#include "models/action_result.h"
 #include "session_store.h"
 #include "supabase/client.h"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "core/models/json_reading.h"
+#include "cloud/models/json_reading.h"
 #include "supabase/json.h"
 
 // What every cloud repository call shares: the session guard that runs first, the raw calls,

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QQmlEngine>
 
-#include "log_categories.h"
+#include "base/log_categories.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "cloud_repository.h"
 
+#include "cloud/models/json_reading.h"
 #include "cloud_call.h"
-#include "models/json_reading.h"
 
 using supabase::Json;
 

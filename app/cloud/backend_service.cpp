@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
-#include "failure_log.h"
-#include "log_categories.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
 #include "session_store.h"
 #include "supabase/errors.h"
 #include "supabase/json.h"

@@ -27,12 +27,12 @@ Item {
         anchors.fill: parent
         initialItem: ReleaseGateScreen {
             // Loaded in the background while the gate draws its first frame.
-            child: Qt.createComponent("../account/LoginPage.qml", Component.Asynchronous)
+            child: Qt.createComponent("account/LoginPage.qml", Component.Asynchronous)
         }
     }
 
     // Loaded from its file when a user first signs in, not at start.
-    readonly property url homePage: Qt.resolvedUrl("../workspace/HomePage.qml")
+    readonly property url homePage: Qt.resolvedUrl("workspace/HomePage.qml")
 
     Connections {
         target: Navigator

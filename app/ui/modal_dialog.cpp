@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "log_categories.h"
+#include "base/log_categories.h"
 
 namespace {
 

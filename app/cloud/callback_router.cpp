@@ -3,13 +3,13 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app_host.h"
 #include "backend_service.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "base/navigator.h"
 #include "callback_url.h"
-#include "failure_log.h"
-#include "log_categories.h"
-#include "navigator.h"
-#include "payment_return_events.h"
+#include "host/app_host.h"
+#include "host/payment_return_events.h"
 #include "supabase/errors.h"
 
 namespace {

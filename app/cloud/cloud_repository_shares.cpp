@@ -2,9 +2,9 @@
 
 #include "cloud_repository.h"
 
-#include "app_exception.h"
+#include "base/app_exception.h"
+#include "cloud/models/json_reading.h"
 #include "cloud_call.h"
-#include "models/json_reading.h"
 
 using supabase::Json;
 

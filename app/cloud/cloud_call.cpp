@@ -1,8 +1,8 @@
 #include "cloud_call.h"
 
-#include "app_exception.h"
 #include "backend_service.h"
-#include "models/json_reading.h"
+#include "base/app_exception.h"
+#include "cloud/models/json_reading.h"
 
 namespace cloud_call {
 

@@ -2,9 +2,9 @@
 
 #include <QtGlobal>
 
-#include "app_host.h"
 #include "desktop_app.h"
 #include "engine/app_entry.h"
+#include "host/app_host.h"
 
 // The library's entry point, run by the engine once the window exists.
 extern "C" Q_DECL_EXPORT int corvanta_app_main(const engine::AppContext *context)

@@ -1,10 +1,10 @@
 #include "auth_session_call.h"
 
 #include "app_host.h"
-#include "async/with_timeout.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "base/with_timeout.h"
 #include "engine/platform_exception.h"
-#include "failure_log.h"
-#include "log_categories.h"
 #include "supabase/errors.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <chrono>
 
-#include "async/with_timeout.h"
-#include "backend_service.h"
-#include "failure_log.h"
-#include "log_categories.h"
-#include "models/json_reading.h"
-#include "system_open.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "base/with_timeout.h"
+#include "cloud/backend_service.h"
+#include "cloud/models/json_reading.h"
+#include "host/system_open.h"
 
 namespace {
 

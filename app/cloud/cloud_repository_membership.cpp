@@ -3,10 +3,10 @@
 
 #include "cloud_repository.h"
 
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "cloud/models/json_reading.h"
 #include "cloud_call.h"
-#include "failure_log.h"
-#include "log_categories.h"
-#include "models/json_reading.h"
 #include "supabase/errors.h"
 
 using supabase::Json;

@@ -5,7 +5,7 @@
 #include <coroutine>
 #include <memory>
 
-#include "app_exception.h"
+#include "base/app_exception.h"
 #include "engine/web_address.h"
 
 namespace {

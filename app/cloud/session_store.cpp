@@ -7,10 +7,10 @@
 
 #include <stdexcept>
 
-#include "app_host.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
 #include "engine/value.h"
-#include "failure_log.h"
-#include "log_categories.h"
+#include "host/app_host.h"
 #include "supabase/json.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "backend_service.h"
+#include "cloud/models/json_reading.h"
 #include "cloud_call.h"
-#include "models/json_reading.h"
 
 using supabase::Json;
 

@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QDateTime>
 
-#include "app_host.h"
-#include "failure_log.h"
-#include "log_categories.h"
-#include "models/json_reading.h"
+#include "base/failure_log.h"
+#include "base/log_categories.h"
+#include "cloud/models/json_reading.h"
+#include "host/app_host.h"
 #include "supabase/errors.h"
 
 using supabase::AuthException;
