@@ -27,7 +27,7 @@ Item {
         anchors.fill: parent
         initialItem: ReleaseGateScreen {
             // Loaded in the background while the gate draws its first frame.
-            child: Qt.createComponent("account/LoginPage.qml", Component.Asynchronous)
+            child: Qt.createComponent("account/sign_in/LoginPage.qml", Component.Asynchronous)
         }
     }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/app_exception.h"
+#include "base/delete_later.h"
 #include "engine/web_address.h"
 
 namespace {
@@ -26,10 +27,6 @@ struct NextStateChange {
         });
     }
     void await_resume() const noexcept {}
-};
-
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
 };
 
 } // namespace

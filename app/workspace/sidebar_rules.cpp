@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "account/membership/membership_texts.h"
 #include "recording_texts.h"
 
 namespace {
@@ -14,11 +15,6 @@ const QString separator = QStringLiteral(" · ");
 double clampedShare(qint64 part, qint64 total)
 {
     return std::clamp(static_cast<double>(part) / static_cast<double>(total), 0.0, 1.0);
-}
-
-bool membershipActive(const AiUsageStatus &usage)
-{
-    return usage.hasActiveMembership || usage.unlimited;
 }
 
 QString percentText(double ratio)
@@ -33,66 +29,19 @@ double storageUsageRatio(const StorageQuota &quota)
     return quota.quotaBytes <= 0 ? 0 : clampedShare(quota.usedBytes, quota.quotaBytes);
 }
 
-QString membershipPlanLabel(const AiUsageStatus &usage)
-{
-    if (!membershipActive(usage))
-        return QStringLiteral("체험");
-    if (usage.membershipPlan == QStringLiteral("annual"))
-        return QStringLiteral("연간");
-    if (usage.membershipPlan == QStringLiteral("monthly"))
-        return QStringLiteral("월간");
-    return QStringLiteral("유료");
-}
-
 double aiTimeRatio(const AiUsageStatus &usage)
 {
-    if (membershipActive(usage))
+    // Without the billing status: the usage record's own membership flags.
+    if (isPaidMembership(usage, std::nullopt))
         return 1;
     return usage.freeTotalSeconds <= 0 ? 0 : clampedShare(usage.freeRemainingSeconds, usage.freeTotalSeconds);
 }
 
 double aiNoteRatio(const AiUsageStatus &usage)
 {
-    if (membershipActive(usage))
+    if (isPaidMembership(usage, std::nullopt))
         return 1;
     return usage.freeNoteTotalCount <= 0 ? 0 : clampedShare(usage.freeNoteRemainingCount, usage.freeNoteTotalCount);
-}
-
-qint64 secondsToMinutesCeil(const AiUsageStatus &usage)
-{
-    return usage.freeTotalSeconds <= 0 ? 0 : (usage.freeTotalSeconds + 59) / 60;
-}
-
-qint64 remainingFreeMinutes(const AiUsageStatus &usage)
-{
-    return usage.freeRemainingSeconds <= 0 ? 0 : (usage.freeRemainingSeconds + 59) / 60;
-}
-
-bool isPaidMembership(const AiUsageStatus &usage, const std::optional<MembershipBillingStatus> &billing)
-{
-    return membershipActive(usage) || (billing && billing->status == QStringLiteral("active"));
-}
-
-QString membershipCardTitle(const AiUsageStatus &usage, const std::optional<MembershipBillingStatus> &billing)
-{
-    if (billing && billing->plan == QStringLiteral("annual"))
-        return QStringLiteral("연간");
-    if (billing && billing->plan == QStringLiteral("monthly"))
-        return QStringLiteral("월간");
-    const QString label = membershipPlanLabel(usage);
-    return label == QStringLiteral("유료") ? QStringLiteral("맴버쉽") : label;
-}
-
-QString membershipPeriodText(const AiUsageStatus &usage, const std::optional<MembershipBillingStatus> &billing)
-{
-    std::optional<QDateTime> end = billing ? billing->currentPeriodEndsAt : std::nullopt;
-    if (!end)
-        end = usage.membershipEndsAt;
-    if (!end)
-        return QStringLiteral("기간 정보 없음");
-    // The end is the first moment without the membership, so the day before is the last one.
-    const QDate lastDay = end->toLocalTime().addSecs(-24 * 3600).date();
-    return QStringLiteral("%1월 %2일까지").arg(lastDay.month()).arg(lastDay.day());
 }
 
 std::optional<int> deletionDaysLeft(const std::optional<MembershipBillingStatus> &billing, const QDateTime &now)

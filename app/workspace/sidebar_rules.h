@@ -9,31 +9,16 @@
 #include "cloud/models/membership_billing_status.h"
 #include "cloud/models/storage_quota.h"
 
-// The account block's rules: meters, plan words, the membership footnote and the deletion
-// countdown. The settings page and the membership dialogs use the plan word and the storage
-// ratio too.
+// The account block's rules: meters, the membership footnote and the deletion countdown (the
+// plan's words are the membership's, in account/membership/membership_texts.h). The settings
+// page uses the storage meter too.
 
 // Used over quota, 0 to 1; 0 without a positive quota.
 double storageUsageRatio(const StorageQuota &quota);
 
-// "체험" without an active or unlimited membership, else "연간", "월간" or "유료" by plan.
-QString membershipPlanLabel(const AiUsageStatus &usage);
-
 // Share of the free AI time (or notes) left, 0 to 1; full with an active or unlimited membership.
 double aiTimeRatio(const AiUsageStatus &usage);
 double aiNoteRatio(const AiUsageStatus &usage);
-// The free time in whole minutes, rounded up.
-qint64 secondsToMinutesCeil(const AiUsageStatus &usage);
-// The free time left in whole minutes, rounded up; 0 when none is left.
-qint64 remainingFreeMinutes(const AiUsageStatus &usage);
-
-// An active or unlimited membership, or a billing status that is exactly "active".
-bool isPaidMembership(const AiUsageStatus &usage, const std::optional<MembershipBillingStatus> &billing);
-
-// The plan word of the paid footnote: the billing plan first, "맴버쉽" standing for "유료".
-QString membershipCardTitle(const AiUsageStatus &usage, const std::optional<MembershipBillingStatus> &billing);
-// "6월 30일까지": the last usable day of the period, or "기간 정보 없음".
-QString membershipPeriodText(const AiUsageStatus &usage, const std::optional<MembershipBillingStatus> &billing);
 
 // Whole days until the account's data is deleted (0 once the day has come); nothing when no
 // deletion is scheduled.

@@ -1,5 +1,6 @@
 #include "workspace_sidebar_model.h"
 
+#include "account/membership/membership_texts.h"
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "home_screen_binding.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "account/account_backend.h"
-#include "account/delayed_call.h"
+#include "account/sign_up/delayed_call.h"
 
 // A backend whose answers the test scripts: each operation records what it was asked, waits
 // `delay`, then answers what its scripted function gives (or throws what it throws).

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "account/account_dialogs.h"
+#include "account/legal/terms_dialog.h"
 #include "dialog_window.h"
-#include "account/legal_documents.h"
+#include "account/legal/legal_documents.h"
 
 // The terms of service and privacy policy: their content, and the view side by side with each
 // document scrolling on its own, in the dialog the settings page opens.

@@ -12,7 +12,7 @@
 #include "desktop_app.h"
 #include "dialog_window.h"
 #include "fake_host.h"
-#include "account/login_form_state.h"
+#include "account/sign_in/login_form_state.h"
 
 // The sign-in page's two links open the real dialogs over the window, seeded with the form's
 // e-mail. The cloud address accepts connections and never answers.

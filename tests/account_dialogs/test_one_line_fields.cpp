@@ -7,7 +7,9 @@
 
 #include <memory>
 
-#include "account/account_dialogs.h"
+#include "account/password_reset/password_reset_dialog.h"
+#include "account/profile/profile_edit_dialog.h"
+#include "account/sign_up/sign_up_dialog.h"
 #include "cloud/backend_service.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "account/account_dialogs.h"
+#include "account/password_reset/password_reset_dialog.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 

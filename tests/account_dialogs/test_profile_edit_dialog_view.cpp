@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "account/account_dialogs.h"
+#include "account/profile/profile_edit_dialog.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 

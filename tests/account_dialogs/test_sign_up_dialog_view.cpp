@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "account/account_dialogs.h"
+#include "account/sign_up/sign_up_dialog.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "account/login_form_state.h"
+#include "account/sign_in/login_form_state.h"
 #include "application_id.h"
 #include "cloud_faults.h"
 #include "engine/lifecycle.h"

@@ -13,7 +13,7 @@
 #include "desktop_app.h"
 #include "fake_host.h"
 #include "local_cloud_process.h"
-#include "account/login_form_state.h"
+#include "account/sign_in/login_form_state.h"
 #include "base/navigator.h"
 
 // The sign-in form against the local cloud, with the host's keychain faked in memory.

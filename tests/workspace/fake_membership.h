@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "account/membership_backend.h"
-#include "account/membership_prompts.h"
+#include "account/membership/membership_backend.h"
+#include "account/membership/membership_prompts.h"
 #include "base/app_exception.h"
 #include "fake_workspace.h"
 

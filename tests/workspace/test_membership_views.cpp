@@ -12,8 +12,8 @@
 #include <cmath>
 #include <memory>
 
-#include "account/membership_dialog.h"
-#include "account/membership_status_card_model.h"
+#include "account/membership/membership_dialog.h"
+#include "workspace/settings/membership_status_card_model.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
 #include "next_frame.h"

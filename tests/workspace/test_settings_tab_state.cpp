@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "account/membership_status_card_model.h"
-#include "account/settings_tab_state.h"
+#include "workspace/settings/membership_status_card_model.h"
+#include "workspace/settings/settings_tab_state.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
 #include "ui/dialog_request.h"

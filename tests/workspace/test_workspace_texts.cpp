@@ -4,6 +4,7 @@
 
 #include "scoped_time_zone.h"
 #include "workspace/recording_texts.h"
+#include "account/membership/membership_texts.h"
 #include "workspace/sidebar_rules.h"
 #include "workspace_fixtures.h"
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Corvanta.App
 
 // The password reset dialog's main action: a little taller than the sign-up one.
 DialogPrimaryButton {

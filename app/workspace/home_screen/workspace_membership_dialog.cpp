@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "membership_dialog.h"
+#include "account/membership/membership_dialog.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
+#include "account/membership/membership_backend.h"
+#include "account/membership/membership_prompts.h"
 #include "cloud/models/ai_usage_status.h"
 #include "cloud/models/membership_billing_status.h"
-#include "membership_backend.h"
-#include "membership_prompts.h"
 #include "workspace/home_screen_state.h"
 
 // What the membership status card says about the account's plan.

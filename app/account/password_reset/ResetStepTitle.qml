@@ -1,4 +1,5 @@
 import QtQuick
+import Corvanta.App
 
 // The two-line title of a password reset step.
 DialogHeading {

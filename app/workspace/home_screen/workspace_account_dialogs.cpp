@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "account_dialogs.h"
+#include "account/legal/terms_dialog.h"
+#include "account/profile/profile_edit_dialog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "account_rules.h"
+#include "account/account_rules.h"
 
 PasswordResetDialogState::PasswordResetDialogState(std::shared_ptr<AccountBackend> backend,
                                                    const QString &initialEmail, QObject *parent)

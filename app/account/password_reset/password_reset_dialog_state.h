@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "account_backend.h"
+#include "account/account_backend.h"
 
 // State of the three-step password reset dialog: the e-mail that receives a six-digit code,
 // the code in six one-digit boxes, and the new password. Each step is one action of the

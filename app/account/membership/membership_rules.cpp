@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "workspace/sidebar_rules.h"
+#include "membership_texts.h"
 
 namespace {
 

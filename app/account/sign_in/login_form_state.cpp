@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
-#include "account_dialogs.h"
+#include "account/password_reset/password_reset_dialog.h"
+#include "account/sign_up/sign_up_dialog.h"
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "base/with_timeout.h"

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "account_rules.h"
+#include "account/account_rules.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "settings_tab_state.h"
 
+#include "account/membership/membership_texts.h"
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "settings_rules.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "account_backend.h"
+#include "account/account_backend.h"
 #include "delayed_call.h"
 
 // State of the two-step sign-up dialog: the form with its live availability check, password

@@ -1,8 +1,8 @@
 #include "membership_status_card_model.h"
 
-#include "membership_manage_flow.h"
-#include "membership_rules.h"
-#include "workspace/sidebar_rules.h"
+#include "account/membership/membership_manage_flow.h"
+#include "account/membership/membership_rules.h"
+#include "account/membership/membership_texts.h"
 #include "workspace/home_screen_binding.h"
 
 namespace {

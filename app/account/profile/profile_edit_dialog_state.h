@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "account_backend.h"
+#include "account/account_backend.h"
 #include "cloud/models/user_profile.h"
 
 // State of the profile editor: the name field, the picture (uploaded as soon as it is picked,
