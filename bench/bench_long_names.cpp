@@ -21,7 +21,7 @@
 
 #include "fake_workspace.h"
 #include "view_stage.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "workspace_fixtures.h"
 
 using fake_workspace::FakeBackend;

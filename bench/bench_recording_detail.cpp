@@ -47,8 +47,8 @@
 #include "main_flutter_window.h"
 #include "signin_harness.h"
 #include "stub_server.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/recording_detail_pane_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/recording_detail/recording_detail_pane_state.h"
 #include "workspace_fixtures.h"
 #include "workspace_probe.h"
 

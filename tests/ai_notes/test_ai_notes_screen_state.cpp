@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "fake_workspace.h"
-#include "workspace/ai_notes_screen_state.h"
+#include "workspace/ai_notes/ai_notes_screen_state.h"
 #include "ui/dialog_request.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/note_date_range_dialog_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/ai_notes/note_date_range_dialog_state.h"
 #include "workspace_fixtures.h"
 
 using fake_workspace::FakeBackend;

@@ -6,7 +6,7 @@
 
 #include "await.h"
 #include "ui/dialog_request.h"
-#include "workspace/note_date_range_dialog_state.h"
+#include "workspace/ai_notes/note_date_range_dialog_state.h"
 #include "workspace_fixtures.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "fake_host.h"
 #include "fake_workspace.h"
 #include "ui/dialog_request.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/note_detail_state.h"
-#include "workspace/note_pdf_export.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/ai_notes/note_detail_state.h"
+#include "workspace/ai_notes/note_pdf_export.h"
 #include "workspace_fixtures.h"
 
 using fake_workspace::settle;

@@ -18,7 +18,7 @@
 #include "main_flutter_window.h"
 #include "poppler.h"
 #include "signin_harness.h"
-#include "workspace/recordings_pane_state.h"
+#include "workspace/recordings/recordings_pane_state.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "application_id.h"
 #include "main_flutter_window.h"
 #include "signin_harness.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 
 namespace {
 

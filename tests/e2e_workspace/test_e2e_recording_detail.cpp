@@ -20,7 +20,7 @@
 #include "poppler.h"
 #include "pypdf.h"
 #include "signin_harness.h"
-#include "workspace/recording_texts.h"
+#include "workspace/common/recording_texts.h"
 #include "workspace_probe.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "await.h"
 #include "cloud/cloud_repository.h"
 #include "signin_harness.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/recording_texts.h"
-#include "workspace/share_links_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/common/recording_texts.h"
+#include "workspace/shares/share_links_screen_state.h"
 #include "workspace_probe.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "engine/view_controller.h"
 #include "main_flutter_window.h"
 #include "signin_harness.h"
-#include "workspace/recording_texts.h"
+#include "workspace/common/recording_texts.h"
 #include "workspace_probe.h"
 
 namespace {

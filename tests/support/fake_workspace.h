@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/app_exception.h"
-#include "workspace/workspace_backend.h"
+#include "workspace/home_screen/workspace_backend.h"
 #include "ui/workspace_clock.h"
 
 // Test doubles of the workspace's seams: a clock whose time and timers move only when the

@@ -10,7 +10,7 @@
 #include "engine/lifecycle.h"
 #include "fake_workspace.h"
 #include "ui/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;

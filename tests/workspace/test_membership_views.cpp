@@ -19,7 +19,7 @@
 #include "next_frame.h"
 #include "scoped_time_zone.h"
 #include "screenshots.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "view_stage.h"
 
 using fake_membership::FakeMembershipBackend;

@@ -9,7 +9,7 @@
 #include "fake_host.h"
 #include "fake_workspace.h"
 #include "ui/dialog_request.h"
-#include "workspace/recording_detail_pane_state.h"
+#include "workspace/recording_detail/recording_detail_pane_state.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fake_workspace.h"
-#include "workspace/recordings_pane_state.h"
+#include "workspace/recordings/recordings_pane_state.h"
 #include "workspace_fixtures.h"
 
 using fake_workspace::FakeClock;

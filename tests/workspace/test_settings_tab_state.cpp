@@ -11,7 +11,7 @@
 #include "fake_membership.h"
 #include "fake_workspace.h"
 #include "ui/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 
 using fake_membership::FakeMembershipBackend;
 using fake_membership::PromptRecorder;

@@ -10,10 +10,10 @@
 #include "await.h"
 #include "fake_share_links.h"
 #include "fake_workspace.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "ui/row_list_model.h"
-#include "workspace/share_links_screen_state.h"
-#include "workspace/share_rules.h"
+#include "workspace/shares/share_links_screen_state.h"
+#include "workspace/shares/share_rules.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;

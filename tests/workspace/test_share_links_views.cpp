@@ -15,8 +15,8 @@
 #include "fake_workspace.h"
 #include "next_frame.h"
 #include "screenshots.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/share_links_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/shares/share_links_screen_state.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 

@@ -14,7 +14,7 @@
 #include "fake_workspace.h"
 #include "list_view_rows.h"
 #include "ui/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 #include "screenshots.h"

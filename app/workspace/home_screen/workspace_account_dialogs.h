@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "home_screen_state.h"
 
 // Answers the workspace's requests for the profile editor and the terms with the account
 // dialogs, so that the home screen's state never needs to know how they are drawn.

@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "home_screen_state.h"
 
 // Answers the workspace's request for the membership dialog: shows it with the home screen's
 // current records and answers once it has closed (the home screen then starts its poll).

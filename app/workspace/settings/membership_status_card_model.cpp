@@ -3,7 +3,7 @@
 #include "account/membership/membership_manage_flow.h"
 #include "account/membership/membership_rules.h"
 #include "account/membership/membership_texts.h"
-#include "workspace/home_screen_binding.h"
+#include "workspace/home_screen/home_screen_binding.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "account/membership/membership_prompts.h"
 #include "cloud/models/ai_usage_status.h"
 #include "cloud/models/membership_billing_status.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 
 // What the membership status card says about the account's plan.
 struct MembershipStatusCardTexts {

@@ -4,8 +4,8 @@
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "settings_rules.h"
-#include "workspace/home_screen_binding.h"
-#include "workspace/sidebar_rules.h"
+#include "workspace/home_screen/home_screen_binding.h"
+#include "workspace/sidebar/sidebar_rules.h"
 
 SettingsTabState::SettingsTabState(QObject *parent) : QObject(parent)
 {

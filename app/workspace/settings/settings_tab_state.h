@@ -8,7 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include "ui/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 
 // The settings page over the home screen's data: what its sections show, worked out at every
 // change of that data, and its own actions: the password notices and the account deletion

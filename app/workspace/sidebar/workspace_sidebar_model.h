@@ -7,10 +7,10 @@
 
 #include <QCoro/QCoroTask>
 
-#include "home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "sidebar_rules.h"
 #include "ui/row_list_model.h"
-#include "workspace_section.h"
+#include "workspace/home_screen/workspace_section.h"
 
 
 // What the sidebar shows, worked out from the home screen's data at every change of it: the

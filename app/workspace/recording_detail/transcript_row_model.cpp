@@ -1,6 +1,6 @@
 #include "transcript_row_model.h"
 
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 
 namespace {
 

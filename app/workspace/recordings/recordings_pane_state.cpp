@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "home_screen_state.h"
-#include "recording_texts.h"
-#include "home_screen_binding.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/common/recording_texts.h"
+#include "workspace/home_screen/home_screen_binding.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "base/failure_log.h"
 #include "base/log_categories.h"
-#include "home_screen_binding.h"
-#include "recording_texts.h"
+#include "workspace/home_screen/home_screen_binding.h"
+#include "workspace/common/recording_texts.h"
 #include "share_rules.h"
 #include "ui/dialog_request.h"
 

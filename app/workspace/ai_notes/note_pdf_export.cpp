@@ -1,7 +1,7 @@
 #include "note_pdf_export.h"
 
 #include "note_digest.h"
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 
 QString noteMindMapPdfText(const MindMap &mindMap)
 {

@@ -5,7 +5,7 @@
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "base/shown_failure_text.h"
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 #include "ui/dialog_request.h"
 #include "ui/display_text.h"
 

@@ -15,7 +15,7 @@
 
 #include "cloud/models/ai_note.h"
 #include "cloud/models/cloud_recording.h"
-#include "home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "note_date_range_dialog_state.h"
 #include "note_detail_state.h"
 #include "note_item.h"

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QVariantList>
 
-#include "recording_texts.h"
-#include "recordings_pane_state.h"
+#include "workspace/common/recording_texts.h"
+#include "workspace/recordings/recordings_pane_state.h"
 #include "ui/dialog_request.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "clipboard_writer.h"
 #include "cloud/models/share_enums.h"
 #include "cloud/models/share_link.h"
-#include "home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "share_links_backend.h"
 #include "ui/row_list_model.h"
 #include "ui/workspace_clock.h"

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "note_digest.h"
 #include "note_pdf_export.h"
 #include "note_texts.h"
-#include "pdf_export_report.h"
-#include "pdf_exporter.h"
-#include "recording_texts.h"
+#include "workspace/pdf/pdf_export_report.h"
+#include "workspace/pdf/pdf_exporter.h"
+#include "workspace/common/recording_texts.h"
 #include "ui/dialog_request.h"
 
 std::optional<ShareTarget> noteShareTarget(const NoteItem &note)

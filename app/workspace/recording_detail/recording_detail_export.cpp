@@ -5,9 +5,9 @@
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "base/with_timeout.h"
-#include "pdf_export_report.h"
+#include "workspace/pdf/pdf_export_report.h"
 #include "recording_pdf.h"
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 #include "ui/dialog_request.h"
 
 QCoro::Task<> RecordingDetailPaneState::exportPdf()

@@ -1,6 +1,6 @@
 #include "note_texts.h"
 
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "cloud/models/ai_note.h"
 #include "cloud/models/cloud_recording.h"
 #include "note_item.h"
-#include "pdf_exporter.h"
+#include "workspace/pdf/pdf_exporter.h"
 
 // What an AI note's PDF holds: always six text sections, in order, empty bodies included
 // (노트 정보, 종합 요약, 반복해서 나온 주제, 결정사항, 마인드맵, 관련 녹음), no picture.

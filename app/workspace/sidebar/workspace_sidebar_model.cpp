@@ -3,8 +3,8 @@
 #include "account/membership/membership_texts.h"
 #include "base/failure_log.h"
 #include "base/log_categories.h"
-#include "home_screen_binding.h"
-#include "home_screen_state.h"
+#include "workspace/home_screen/home_screen_binding.h"
+#include "workspace/home_screen/home_screen_state.h"
 
 WorkspaceSidebarModel::WorkspaceSidebarModel(QObject *parent)
     : QObject(parent), entries_(new RowListModel({"key", "section", "label", "count", "selected"}, this))

@@ -16,14 +16,14 @@
 #include "cloud/models/ai_result.h"
 #include "cloud/models/cloud_recording.h"
 #include "cloud/models/share_link.h"
-#include "pdf_exporter.h"
+#include "workspace/pdf/pdf_exporter.h"
 #include "playback_rules.h"
 #include "recording_player.h"
-#include "recordings_pane_state.h"
+#include "workspace/recordings/recordings_pane_state.h"
 #include "transcript_row_model.h"
 #include "ui/row_list_model.h"
 #include "ui/workspace_clock.h"
-#include "workspace_backend.h"
+#include "workspace/home_screen/workspace_backend.h"
 
 class DialogRequest;
 

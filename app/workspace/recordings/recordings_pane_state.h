@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "cloud/models/cloud_recording.h"
-#include "home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "ui/row_list_model.h"
 #include "ui/workspace_clock.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "account/membership/membership_texts.h"
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 
 namespace {
 

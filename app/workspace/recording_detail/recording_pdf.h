@@ -7,7 +7,7 @@
 
 #include "cloud/models/ai_result.h"
 #include "cloud/models/cloud_recording.h"
-#include "pdf_exporter.h"
+#include "workspace/pdf/pdf_exporter.h"
 
 // What "PDF 저장" of a recording puts in the document.
 

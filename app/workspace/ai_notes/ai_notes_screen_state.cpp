@@ -7,9 +7,9 @@
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "base/shown_failure_text.h"
-#include "home_screen_binding.h"
+#include "workspace/home_screen/home_screen_binding.h"
 #include "note_date_range_dialog_state.h"
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 #include "ui/dialog_request.h"
 #include "ui/display_text.h"
 

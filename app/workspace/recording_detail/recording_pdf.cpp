@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "recording_texts.h"
+#include "workspace/common/recording_texts.h"
 
 QString transcriptPdfLine(const TranscriptSegment &segment)
 {

@@ -3,8 +3,8 @@
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "mind_map_image.h"
-#include "recording_texts.h"
-#include "recordings_pane_state.h"
+#include "workspace/common/recording_texts.h"
+#include "workspace/recordings/recordings_pane_state.h"
 #include "waveform_painter.h"
 
 #include <algorithm>
