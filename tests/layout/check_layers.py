@@ -14,7 +14,10 @@ whatever those are built on. A use is
     its own folder).
 Includes name a header of the same folder by its bare name and any other by its path from
 APP_DIR. No two files may include each other in a circle, where a header and the source file
-of the same name count as one. Every problem is printed; the exit status is 1 when there is one.
+of the same name count as one. Each folder of layers.txt lists its files (by their path from
+it) in its sources.cmake, which the build reads: a file nobody lists would not be built, a listed
+file that is not there would stop it. Every problem is printed; the exit status is 1 when there is
+one.
 """
 
 import os
@@ -27,6 +30,7 @@ SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 QML_PATH = re.compile(r"^[\w./-]*\.qml$")
 UPPER_NAME = re.compile(r"\b[A-Z]\w*\b")
+LISTED_FILE = re.compile(r"[\w./+-]+\.(?:cpp|h|qml)\b")
 
 
 class Layers:
@@ -166,7 +170,31 @@ class Library:
             else:
                 self._check_qml(path, text)
         self._check_circles(edges)
+        self._check_source_lists()
         return self.problems
+
+    def _check_source_lists(self):
+        listed = {}
+        for folder in self.layers.built_on:
+            path = os.path.normpath(os.path.join(folder, "sources.cmake"))
+            if not os.path.exists(os.path.join(self.root, path)):
+                self.report(path, "is missing: the folder lists its files there")
+                continue
+            text = "\n".join(line.split("#", 1)[0] for line in self.read(path).splitlines())
+            for name in LISTED_FILE.findall(text):
+                file = os.path.normpath(os.path.join(folder, name))
+                if not self.exists(file):
+                    self.report(path, f"lists {name}, which is not there")
+                elif self.layers.of(file) != folder:
+                    self.report(path, f"lists {name}, which the layer {self.layers.of(file)} holds")
+                else:
+                    listed[file] = path
+        for file in self.files:
+            folder = self.layers.of(file)
+            if folder is not None and file not in listed:
+                sources = os.path.normpath(os.path.join(folder, "sources.cmake"))
+                if os.path.exists(os.path.join(self.root, sources)):
+                    self.report(file, f"is listed in no sources.cmake: add it to {sources}")
 
     def _check_includes(self, path, text, edges):
         folder = os.path.dirname(path)

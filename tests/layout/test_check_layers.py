@@ -40,10 +40,30 @@ SOUND = {
 }
 
 
+def with_source_lists(files):
+    """The files, with a sources.cmake listing its files in each folder of layers.txt that has
+    none among them."""
+    folders = [line.split()[0] for line in files["layers.txt"].splitlines() if line.split() and line[0] != "#"]
+    lists = {folder: [] for folder in folders}
+    for path in files:
+        if path.endswith((".h", ".cpp", ".qml")):
+            holders = [f for f in folders if f == "." or path.startswith(f + "/")]
+            if holders:
+                folder = max(holders, key=len)
+                lists[folder].append(os.path.relpath(path, folder))
+    generated = {os.path.normpath(os.path.join(folder, "sources.cmake")):
+                 "# The folder's files.\ncorvanta_app_sources(CXX " + " ".join(names) + ")\n"
+                 for folder, names in lists.items()}
+    return {**generated, **files}
+
+
 def run_check(files):
+    files = with_source_lists(files)
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            if text is None:
+                continue
             with open(os.path.join(root, path), "w", encoding="utf-8") as file:
                 file.write(text)
         done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
@@ -99,6 +119,15 @@ class LayerCheck(unittest.TestCase):
              {"cloud/models/record.h": "#pragma once\n",
               "cloud/store.cpp": '#include "store.h"\n#include "models/record.h"\n'},
              'cloud/store.cpp:2: includes "models/record.h" relative to its folder'),
+            ("a file its folder does not list",
+             {"cloud/sources.cmake": "corvanta_app_sources(CXX store.h)\n"},
+             "cloud/store.cpp: is listed in no sources.cmake: add it to cloud/sources.cmake"),
+            ("a listed file that is not there",
+             {"ui/sources.cmake": "corvanta_app_sources(CXX clock.h\n  QML Card.qml Gone.qml)\n"},
+             "ui/sources.cmake: lists Gone.qml, which is not there"),
+            ("a folder without its list",
+             {"base/sources.cmake": None},
+             "base/sources.cmake: is missing"),
             ("a folder in no layer",
              {"layers.txt": LAYERS.replace(".          feature\n", ""), "main.cpp": "int main() {}\n"},
              "main.cpp: lies in no layer of layers.txt"),
