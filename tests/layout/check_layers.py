@@ -12,6 +12,8 @@ whatever those are built on. A use is
     QML_ELEMENT / QML_NAMED_ELEMENT),
   - a view file named by its path in a string (C++ names it from the module's root, QML from
     its own folder).
+A QML file sees the view files of its own folder by itself and every other type of the module
+only through "import Corvanta.App".
 Includes name a header of the same folder by its bare name and any other by its path from
 APP_DIR. No two files may include each other in a circle, where a header and the source file
 of the same name count as one. Each folder of layers.txt lists its files (by their path from
@@ -25,7 +27,9 @@ import re
 import sys
 from collections import defaultdict
 
+MODULE_URI = "Corvanta.App"
 MODULE_ROOT = "qrc:/qt/qml/Corvanta/App/"
+MODULE_IMPORT = re.compile(r"^[ \t]*import[ \t]+Corvanta\.App\b", re.M)
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 QML_PATH = re.compile(r"^[\w./-]*\.qml$")
@@ -240,10 +244,15 @@ class Library:
     def _check_qml(self, path, text):
         code, strings = code_and_strings(text)
         self._check_view_paths(path, strings, os.path.dirname(path))
+        imports_module = MODULE_IMPORT.search(code) is not None
         for name in sorted(set(UPPER_NAME.findall(code))):
             defined = self.types.get(name)
             if defined and defined != path:
                 self.use(path, defined, path, f"uses the type {name} of")
+                # Without the import a view sees only the view files of its own folder.
+                beside = defined.endswith(".qml") and os.path.dirname(defined) == os.path.dirname(path)
+                if not beside and not imports_module:
+                    self.report(path, f"uses the type {name} of {defined} without importing {MODULE_URI}")
 
     def _check_circles(self, edges):
         # Tarjan's strongly connected components over the units (a header with its source).

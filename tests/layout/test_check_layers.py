@@ -33,7 +33,9 @@ SOUND = {
     "feature/page_state.cpp": '#include "page_state.h"\n#include "base/log.h"\n',
     "feature/dialog.cpp": 'void show() { run("feature/Page.qml"); }\n',
     # Comments and strings name things freely: "Home" in a comment is no use of it.
-    "feature/Page.qml": '// Home is drawn above\nCard { Clock { } property string s: "Home" }\n',
+    "feature/Page.qml": 'import QtQuick\nimport Corvanta.App\n// Home is drawn above\nCard { Clock { } property string s: "Home" }\n',
+    # A view file of its own folder needs no import.
+    "ui/CardRow.qml": "import QtQuick\nRow { Card { } }\n",
     "Main.qml": 'import QtQuick\nItem { Loader { source: "feature/Page.qml" } }\n',
     "main.cpp": '#include "feature/page_state.h"\nconst char *root = "qrc:/qt/qml/Corvanta/App/Main.qml";\n',
     "Home.qml": "Item { }\n",
@@ -100,6 +102,12 @@ class LayerCheck(unittest.TestCase):
             ("a view of a layer above loaded by its path from QML",
              {"ui/Stack.qml": 'Item { Loader { source: "../feature/Page.qml" } }\n'},
              "ui/Stack.qml: names the view feature/Page.qml, of the layer feature, which ui is not built on"),
+            ("a type of another folder used without the module's import",
+             {"feature/Panel.qml": "import QtQuick\nItem { Card { } }\n"},
+             "feature/Panel.qml: uses the type Card of ui/Card.qml without importing Corvanta.App"),
+            ("a C++ type used without the module's import, even from its own folder",
+             {"ui/Dial.qml": "import QtQuick\nItem { Clock { } }\n"},
+             "ui/Dial.qml: uses the type Clock of ui/clock.h without importing Corvanta.App"),
             ("a path to a view that was moved away",
              {"feature/dialog.cpp": 'void show() { run("feature/Gone.qml"); }\n'},
              'feature/dialog.cpp: names the view "feature/Gone.qml", which is not there'),
