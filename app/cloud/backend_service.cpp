@@ -13,6 +13,7 @@ namespace {
 
 QString configuredUrl = QStringLiteral(CORVANTA_CLOUD_URL);
 QString configuredAnonKey = QStringLiteral(CORVANTA_CLOUD_ANON_KEY);
+QString configuredSiteUrl = QStringLiteral(CORVANTA_SITE_URL);
 // Deliberately never deleted: requests may still be finishing while the process exits, and a
 // client torn down after the application object would touch a dead event loop.
 supabase::Client *sharedClient = nullptr;
@@ -81,13 +82,20 @@ supabase::Client &BackendService::supabaseClient()
     return *sharedClient;
 }
 
-bool BackendService::configureClient(const QString &url, const QString &anonKey)
+bool BackendService::configureClient(const QString &url, const QString &anonKey, const QString &siteUrl)
 {
     if (sharedClient)
         return false;
     configuredUrl = url;
     configuredAnonKey = anonKey;
+    if (!siteUrl.isEmpty())
+        configuredSiteUrl = siteUrl;
     return true;
+}
+
+QString BackendService::siteUrl()
+{
+    return configuredSiteUrl;
 }
 
 std::optional<supabase::User> BackendService::currentUser()

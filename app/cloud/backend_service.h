@@ -29,9 +29,12 @@ public:
     // and public key, and never replaced or closed.
     static supabase::Client &supabaseClient();
 
-    // Points the client at another project. Only effective before the client's first use
-    // (tests and tools); answers false once the client exists.
-    static bool configureClient(const QString &url, const QString &anonKey);
+    // Points the client at another project, and the confirmation mail's landing page at another
+    // site when one is given. Only effective before the client's first use (tests and tools);
+    // answers false once the client exists.
+    static bool configureClient(const QString &url, const QString &anonKey, const QString &siteUrl = {});
+    // The product site: the compiled-in address unless configureClient gave another.
+    static QString siteUrl();
 
     // The current session's user; nothing without a current session.
     static std::optional<supabase::User> currentUser();

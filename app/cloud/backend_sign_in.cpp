@@ -27,7 +27,7 @@ const QString kPasswordResetNetworkError = QStringLiteral("네트워크 오류�
 // Where the confirmation mail's link lands: a page of the product site.
 QString emailConfirmationAddress()
 {
-    return QStringLiteral(CORVANTA_SITE_URL) + QStringLiteral("/functions/v1/confirm-email");
+    return BackendService::siteUrl() + QStringLiteral("/functions/v1/confirm-email");
 }
 
 } // namespace
