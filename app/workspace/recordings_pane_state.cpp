@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/log_categories.h"
 #include "home_screen_state.h"
 #include "recording_texts.h"
 #include "shell_binding.h"
@@ -35,8 +36,12 @@ void RecordingsPaneState::setShell(HomeScreenState *shell)
     clock_ = shell_->clock();
     connect(shell_, &HomeScreenState::recordingsChanged, this, [this] { setRecordings(shell_->recordings()); });
     connect(shell_, &HomeScreenState::loadingChanged, this, [this] { setLoading(shell_->loading()); });
-    // Row times say "오늘" by the date: recomputed whenever data arrives.
-    connect(shell_, &HomeScreenState::loadApplied, this, &RecordingsPaneState::rebuild);
+    // Row times say "오늘" by the date: a recordings load that finds the same recordings on
+    // another day than the rows were made on makes them again.
+    connect(shell_, &HomeScreenState::loadApplied, this, [this](HomeScreenState::Load kind) {
+        if (kind == HomeScreenState::Load::recordings && now().toLocalTime().date() != builtDay_)
+            rebuild();
+    });
     loading_ = shell_->loading();
     setRecordings(shell_->recordings());
 }
@@ -196,6 +201,8 @@ QList<QDate> RecordingsPaneState::monthGridDays(QDate visibleMonth)
 void RecordingsPaneState::rebuild()
 {
     const QDateTime current = now();
+    builtDay_ = current.toLocalTime().date();
+    qCDebug(lcUi) << "recordings pane: rows rebuilt";
     const QString selectedId = selectedRecordingId();
 
     QList<QVariantList> recent;

@@ -46,14 +46,23 @@ void ShareLinksScreenState::setShell(HomeScreenState *shell)
     if (!shell_)
         return;
     clock_ = shell_->clock();
-    // Each of these is the shell drawing itself anew, which draws this page anew with the
-    // shell's target.
+    // Each of these is the shell drawing itself anew, which hands this page the shell's target
+    // again: taken back when the page's own waiting item is gone or another.
     for (auto signal : {&HomeScreenState::sectionChanged, &HomeScreenState::loadingChanged,
                         &HomeScreenState::deviceLoadingChanged, &HomeScreenState::pollBusyChanged,
                         &HomeScreenState::recordingsChanged, &HomeScreenState::accountChanged,
-                        &HomeScreenState::deviceChanged, &HomeScreenState::pendingShareTargetChanged,
-                        &HomeScreenState::loadApplied})
+                        &HomeScreenState::deviceChanged, &HomeScreenState::pendingShareTargetChanged})
         connect(shell_, signal, this, &ShareLinksScreenState::onShellRebuilt);
+    connect(shell_, &HomeScreenState::loadApplied, this, [this](HomeScreenState::Load kind) {
+        if (!started_ || !shell_)
+            return;
+        const bool handed = takeHandedTarget(shell_->pendingShareTarget());
+        // Statuses turn "만료됨" with time: a share links load that finds a link expired since
+        // the rows were made makes them again.
+        const bool expired = kind == HomeScreenState::Load::shareLinks && expiredLinkCount(now()) != builtExpiredCount_;
+        if (handed || expired)
+            rebuild();
+    });
 }
 
 void ShareLinksScreenState::start()
@@ -71,23 +80,28 @@ void ShareLinksScreenState::onShellRebuilt()
 {
     if (!started_ || !shell_)
         return;
-    takeHandedTarget(shell_->pendingShareTarget());
-    // Statuses turn "만료됨" with time: recomputed whenever the shell draws.
-    rebuild();
+    if (takeHandedTarget(shell_->pendingShareTarget()))
+        rebuild();
 }
 
-void ShareLinksScreenState::takeHandedTarget(const std::optional<ShareTarget> &target)
+bool ShareLinksScreenState::takeHandedTarget(const std::optional<ShareTarget> &target)
 {
     if (!target || (pendingTarget_ && pendingTarget_->sourceId == target->sourceId))
-        return;
+        return false;
     pendingTarget_ = target;
     scope_ = initialShareScope(target);
     selectedLinkId_.reset();
+    return true;
 }
 
 QDateTime ShareLinksScreenState::now() const
 {
     return clock_->now();
+}
+
+int ShareLinksScreenState::expiredLinkCount(const QDateTime &at) const
+{
+    return int(std::count_if(links_.cbegin(), links_.cend(), [&at](const ShareLink &link) { return isLinkExpired(link, at); }));
 }
 
 std::optional<ShareLink> ShareLinksScreenState::selectedLink() const
@@ -393,6 +407,8 @@ QString ShareLinksScreenState::createButtonText() const
 void ShareLinksScreenState::rebuild()
 {
     const QDateTime current = now();
+    builtExpiredCount_ = expiredLinkCount(current);
+    qCDebug(lcUi) << "share links page: rows rebuilt";
     const std::optional<ShareLink> shown = selectedLink();
 
     QList<QVariantList> rows;

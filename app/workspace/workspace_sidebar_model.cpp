@@ -18,7 +18,12 @@ void WorkspaceSidebarModel::setShell(HomeScreenState *shell)
         connect(shell_, &HomeScreenState::accountChanged, this, &WorkspaceSidebarModel::refresh);
         connect(shell_, &HomeScreenState::recordingsChanged, this, &WorkspaceSidebarModel::refresh);
         connect(shell_, &HomeScreenState::sectionChanged, this, &WorkspaceSidebarModel::refresh);
-        connect(shell_, &HomeScreenState::loadApplied, this, &WorkspaceSidebarModel::refresh);
+        // The deletion countdown counts days from the billing status: a billing load that finds
+        // the same status on a day that changes the count draws it anew.
+        connect(shell_, &HomeScreenState::loadApplied, this, [this](HomeScreenState::Load kind) {
+            if (kind == HomeScreenState::Load::billingStatus && currentDeletionNotice() != view_.deletionNotice)
+                refresh();
+        });
     }
     emit shellChanged();
     refresh();
@@ -28,6 +33,7 @@ void WorkspaceSidebarModel::refresh()
 {
     if (!shell_)
         return;
+    qCDebug(lcUi) << "sidebar: rows rebuilt";
     const auto entry = [this](const char *key, WorkspaceSection::Value section, const QString &label,
                               const QString &count) {
         return QVariantList{QString::fromLatin1(key), int(section), label, count, shell_->section() == section};
@@ -45,8 +51,7 @@ void WorkspaceSidebarModel::refresh()
     next.usage = aiUsageCardTexts(shell_->aiUsage().value_or(AiUsageStatus::fallback()), shell_->billingStatus());
     next.footnoteMarkup = ::footnoteMarkup(splitFootnote(next.usage.footnote));
     next.storage = storageMeterTexts(shell_->storageQuota());
-    if (const auto days = deletionDaysLeft(shell_->billingStatus(), shell_->clock()->now()))
-        next.deletionNotice = deletionNoticeText(*days);
+    next.deletionNotice = currentDeletionNotice();
     next.displayName = shell_->profile().displayName;
     next.avatarUrl = shell_->profile().avatarUrl.value_or(QString());
     next.planLabel = shell_->aiUsage() ? membershipPlanLabel(*shell_->aiUsage()) : QStringLiteral("···");
@@ -54,6 +59,12 @@ void WorkspaceSidebarModel::refresh()
         return;
     view_ = std::move(next);
     emit changed();
+}
+
+QString WorkspaceSidebarModel::currentDeletionNotice() const
+{
+    const auto days = deletionDaysLeft(shell_->billingStatus(), shell_->clock()->now());
+    return days ? deletionNoticeText(*days) : QString();
 }
 
 void WorkspaceSidebarModel::selectSection(int section)
