@@ -1,7 +1,8 @@
-"""Start a program that has the frame probe (corvanta-ai or the floor) and observe it from outside.
+"""Start a Qt Quick program (corvanta-ai or the floor) with the frame probe and observe it from outside.
 
-The probe prints CLOCK_MONOTONIC times of swapped frames; this side takes the same clock just
-before starting the process, reads the process's memory and CPU time from /proc, and ends it.
+The probe, a library of the build preloaded into the program (neither program carries it), prints
+CLOCK_MONOTONIC times of swapped frames; this side takes the same clock just before starting the
+process, reads the process's memory and CPU time from /proc, and ends it.
 """
 import os
 import re
@@ -16,6 +17,12 @@ MARK = re.compile(r"^frame-mark name=(\S+) monotonic_ns=(\d+)")
 KEYS_SENT = re.compile(r"^keys-sent monotonic_ns=(\d+)")
 SWAPPED = re.compile(r"^frame-swapped monotonic_ns=(\d+)")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def frame_probe_for(program_path):
+    """The probe library of the build a program belongs to (bin/X beside lib/)."""
+    build = os.path.dirname(os.path.dirname(os.path.abspath(program_path)))
+    return os.path.join(build, "lib", "libcorvanta-frame-probe.so")
 
 
 class Program:
@@ -47,6 +54,10 @@ class Run:
     def __init__(self, program, platform, frame_log=False):
         env = dict(os.environ)
         env["QT_QPA_PLATFORM"] = platform
+        probe = frame_probe_for(program.argv[0])
+        # A build from before the probe was a library of its own has it in the program.
+        if os.path.exists(probe):
+            env["LD_PRELOAD"] = " ".join(filter(None, [env.get("LD_PRELOAD"), probe]))
         env["CORVANTA_FIRST_FRAME_REPORT"] = "1"
         if program.mark:
             env["CORVANTA_FRAME_MARK"] = program.mark

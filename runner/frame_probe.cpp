@@ -1,4 +1,22 @@
-#include "frame_probe.h"
+// The frame probe: a library that benchmarks and tests preload into a Qt Quick program
+// (LD_PRELOAD=lib/libcorvanta-frame-probe.so) to observe it from outside; the installed program
+// carries none of it. It watches the first Qt Quick window shown, and does nothing unless its
+// environment variables are set:
+//   CORVANTA_FIRST_FRAME_REPORT=1  print one line about the first drawn frame to stdout
+//                                  (monotonic time, geometry, minimum size, title)
+//   CORVANTA_FRAME_MARK=name[,name...]  print one line with the monotonic time of the first
+//                                  frame drawn while a visible item of that objectName is in
+//                                  the window; several names are waited for in turn, each
+//                                  after the one before. Focus and keys wait for the first
+//                                  marked frame, the screenshot and closing for the last
+//   CORVANTA_FRAME_LOG=1           print the monotonic time of every swapped frame
+//   CORVANTA_FOCUS_ITEM=name       give the item of that objectName the keyboard focus
+//   CORVANTA_KEYS=text             then type the text into the focused item, a newline as
+//                                  Return, and print the time just before the last key
+//   CORVANTA_SCREENSHOT=path.png   save the window as a PNG
+//   CORVANTA_QUIT_AFTER_FIRST_FRAME=1  close the window afterwards
+//   CORVANTA_SCREENSHOT_DELAY_MS=N  take the screenshot N ms after the frame
+//   CORVANTA_QUIT_DELAY_MS=N   close no earlier than N ms after the frame
 
 #include <time.h>
 
@@ -181,8 +199,6 @@ void onFrameSwapped(QQuickWindow *window, const std::shared_ptr<ProbeState> &sta
     }
 }
 
-} // namespace
-
 void installFrameProbe(QQuickWindow *window)
 {
     auto state = std::make_shared<ProbeState>();
@@ -210,3 +226,39 @@ void installFrameProbe(QQuickWindow *window)
         window, &QQuickWindow::frameSwapped, window, [window, state]() { onFrameSwapped(window, state); },
         Qt::DirectConnection);
 }
+
+// A window's show event is sent before the window is exposed, so before its first frame.
+class FirstWindowWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !installed_) {
+            if (auto *window = qobject_cast<QQuickWindow *>(watched)) {
+                installed_ = true;
+                installFrameProbe(window);
+                QCoreApplication::instance()->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    bool installed_ = false;
+};
+
+void watchForFirstWindow()
+{
+    if (!ProbeSettings::fromEnvironment().anything())
+        return;
+    QCoreApplication *application = QCoreApplication::instance();
+    application->installEventFilter(new FirstWindowWatch(application));
+}
+
+} // namespace
+
+// Runs as the program's application object is made.
+Q_COREAPP_STARTUP_FUNCTION(watchForFirstWindow)

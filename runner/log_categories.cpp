@@ -1,7 +1,7 @@
 #include "log_categories.h"
 
-Q_LOGGING_CATEGORY(lcHost, "corvanta.host", QtCriticalMsg)
-Q_LOGGING_CATEGORY(lcChannels, "corvanta.channels", QtCriticalMsg)
-Q_LOGGING_CATEGORY(lcKeychain, "corvanta.keychain", QtCriticalMsg)
-Q_LOGGING_CATEGORY(lcPlayer, "corvanta.player", QtCriticalMsg)
-Q_LOGGING_CATEGORY(lcPdf, "corvanta.pdf", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcHost, "corvanta.host.main", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcHostChannels, "corvanta.host.channels", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcHostKeychain, "corvanta.host.keychain", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcHostPlayer, "corvanta.host.player", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcHostPdf, "corvanta.host.pdf", QtCriticalMsg)

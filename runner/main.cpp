@@ -6,7 +6,6 @@
 #include "app_delegate.h"
 #include "channels/single_instance.h"
 #include "desktop_application_service.h"
-#include "frame_probe.h"
 #include "main_flutter_window.h"
 #include "qt_translations.h"
 #include "scene_graph_choice.h"
@@ -56,7 +55,6 @@ int main(int argc, char *argv[])
     QObject::connect(&desktop, &DesktopApplicationService::urlsOpened, &delegate, &AppDelegate::openUrls);
     QObject::connect(&desktop, &DesktopApplicationService::urlsOpened, &window, bringToFront);
     QObject::connect(&desktop, &DesktopApplicationService::activated, &window, bringToFront);
-    installFrameProbe(&window);
     QString errorText;
     if (!window.awakeFromNib(&errorText)) {
         std::fprintf(stderr, "corvanta-ai: %s\n", errorText.toLocal8Bit().constData());

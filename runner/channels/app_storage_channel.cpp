@@ -29,7 +29,7 @@ engine::MethodCallHandler appStorageChannelHandler()
         }
         const AppStorageFolder folder = prepareApplicationSupportDirectory();
         if (folder.path.empty()) {
-            qCWarning(lcChannels) << "the application's data folder cannot be prepared:" << folder.error.c_str();
+            qCWarning(lcHostChannels) << "the application's data folder cannot be prepared:" << folder.error.c_str();
             result.error("app_storage_unavailable", "앱 저장 공간을 준비하지 못했습니다.", engine::Value(folder.error));
         } else {
             result.success(engine::Value(folder.path));

@@ -53,7 +53,7 @@ void handle(CorvantaAudioPlayer &player, const MethodCall &call, const MethodRes
     if (call.method == "load") {
         const std::optional<QUrl> address = loadAddress(call.arguments);
         if (!address) {
-            qCDebug(lcPlayer) << "load refused: no usable address in its arguments";
+            qCDebug(lcHostPlayer) << "load refused: no usable address in its arguments";
             result.error("invalid_audio_url", "재생할 녹음 주소를 확인하지 못했습니다.");
             return;
         }
@@ -88,7 +88,7 @@ engine::MethodCallHandler audioPlayerChannelHandler(CorvantaAudioPlayer *player)
     return [weakPlayer = QPointer<CorvantaAudioPlayer>(player)](const MethodCall &call, const MethodResult &result) {
         CorvantaAudioPlayer *player = weakPlayer.data();
         if (!player) {
-            qCDebug(lcPlayer) << "a call reached the player after its window was gone";
+            qCDebug(lcHostPlayer) << "a call reached the player after its window was gone";
             result.error("audio_player_unavailable", "오디오 플레이어를 준비하지 못했습니다.");
             return;
         }

@@ -44,7 +44,7 @@ void startAuthSession(const engine::MethodCall &call, const engine::MethodResult
     const std::optional<SessionArguments> args = readArguments(call.arguments);
     AppDelegate *delegate = AppDelegate::shared();
     if (!args || !delegate) {
-        qCDebug(lcChannels) << "startAuthSession refused: arguments or delegate missing";
+        qCDebug(lcHostChannels) << "startAuthSession refused: arguments or delegate missing";
         result.error("invalid_auth_session_args", "로그인 정보를 확인하지 못했습니다.");
         return;
     }

@@ -29,7 +29,7 @@ void CorvantaAudioPlayer::load(const QUrl &address, LoadCompletion completion)
     connect(player_.get(), &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString &errorString) {
                 // The address carries its signature: only the host is logged.
-                qCWarning(lcPlayer) << "a recording from" << player_->source().host() << "cannot be played:" << error
+                qCWarning(lcHostPlayer) << "a recording from" << player_->source().host() << "cannot be played:" << error
                                     << errorString;
                 observeStatus();
             });

@@ -43,7 +43,7 @@ bool isUsableKey(const std::string &key)
 {
     if (key.find('\0') == std::string::npos)
         return true;
-    qCDebug(lcKeychain) << "a key with a NUL character is refused";
+    qCDebug(lcHostKeychain) << "a key with a NUL character is refused";
     return false;
 }
 
@@ -84,7 +84,7 @@ struct KeychainBridge::Operation {
         KeychainBridge *waiting = bridge;
         if (waiting) {
             if (error)
-                qCWarning(lcKeychain) << what << "failed:" << error->message;
+                qCWarning(lcHostKeychain) << what << "failed:" << error->message;
             waiting->finish(this);
         }
         g_clear_error(&error);
@@ -124,7 +124,7 @@ KeychainBridge::Operation *KeychainBridge::begin(std::function<void()> onTimeout
     QObject::connect(&op->limit, &QTimer::timeout, [op, onTimeout = std::move(onTimeout)]() {
         if (!op->bridge)
             return;
-        qCWarning(lcKeychain) << "the Secret Service did not answer within" << op->limit.interval() << "ms";
+        qCWarning(lcHostKeychain) << "the Secret Service did not answer within" << op->limit.interval() << "ms";
         op->bridge->finish(op);
         g_cancellable_cancel(op->cancellable);
         onTimeout();
@@ -162,7 +162,7 @@ void KeychainBridge::read(const std::string &key, ReadDone done)
             if (isValidUtf8(data, size))
                 text = std::string(data, size);
             else
-                qCDebug(lcKeychain) << "a stored value is not UTF-8 text; read as absent";
+                qCDebug(lcHostKeychain) << "a stored value is not UTF-8 text; read as absent";
             secret_value_unref(value);
         }
         if (op->settle("reading a key", error))

@@ -65,13 +65,13 @@ std::optional<QString> prepareDesktopFolder(const MethodResult &result)
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (desktop.isEmpty()) {
-        qCWarning(lcPdf) << "no Desktop folder is known for this user";
+        qCWarning(lcHostPdf) << "no Desktop folder is known for this user";
         answerSaveFailed(result, QStringLiteral("No Desktop folder is known for this user."));
         return std::nullopt;
     }
     const QString folder = QDir::cleanPath(desktop);
     if (const std::string error = ensureFolder(folder.toStdString()); !error.empty()) {
-        qCWarning(lcPdf) << "the Desktop folder is not usable:" << error.c_str();
+        qCWarning(lcHostPdf) << "the Desktop folder is not usable:" << error.c_str();
         answerSaveFailed(result, QString::fromStdString(error));
         return std::nullopt;
     }
@@ -87,7 +87,7 @@ void savePdf(const Value &arguments, const MethodResult &result, QObject *owner,
 {
     std::optional<SavePdfRequest> request = readSavePdfRequest(arguments);
     if (!request) {
-        qCWarning(lcPdf) << "savePdf refused: the arguments are not a title, a file name and a section list";
+        qCWarning(lcHostPdf) << "savePdf refused: the arguments are not a title, a file name and a section list";
         result.error("invalid_pdf_args", "PDF 저장 정보를 확인하지 못했습니다.");
         return;
     }

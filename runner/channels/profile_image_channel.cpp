@@ -12,7 +12,7 @@ namespace {
 
 void answerReadFailure(const QFile &file, const engine::MethodResult &result)
 {
-    qCWarning(lcChannels) << "the picked profile picture cannot be read:" << file.errorString();
+    qCWarning(lcHostChannels) << "the picked profile picture cannot be read:" << file.errorString();
     result.error("profile_image_read_failed", "프로필 사진을 읽지 못했습니다.", Value(file.errorString().toStdString()));
 }
 

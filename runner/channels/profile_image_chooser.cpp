@@ -16,7 +16,7 @@ bool isProfileImageFileName(const QString &fileName)
 void FileDialogProfileImageChooser::choose(QWindow *parent, Done done)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qCWarning(lcChannels) << "the profile picture dialog needs a widget application; nothing was picked";
+        qCWarning(lcHostChannels) << "the profile picture dialog needs a widget application; nothing was picked";
         done(std::nullopt);
         return;
     }

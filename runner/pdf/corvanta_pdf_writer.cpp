@@ -211,7 +211,7 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
     // never leaves a partial document under the chosen name, nor a visible one anywhere.
     StagedFile file(path);
     if (!file.open()) {
-        qCWarning(lcPdf) << "cannot start the document:" << file.errorString();
+        qCWarning(lcHostPdf) << "cannot start the document:" << file.errorString();
         return contextFailure;
     }
     // The document is made in memory; once it is complete its font maps are mended and it is written out.
@@ -234,7 +234,7 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        qCWarning(lcPdf) << "cannot start the document: the PDF painter refused the file";
+        qCWarning(lcHostPdf) << "cannot start the document: the PDF painter refused the file";
         return contextFailure;
     }
     for (int page = 0; page < textPages.size(); ++page) {
@@ -255,7 +255,7 @@ std::optional<QString> writeCorvantaPdf(const QString &path, const QString &titl
     mapSpaceGlyphsToSpace(bytes);
 
     if (!file.write(bytes) || !file.commit()) {
-        qCWarning(lcPdf) << "the document could not be completed:" << file.errorString();
+        qCWarning(lcHostPdf) << "the document could not be completed:" << file.errorString();
         return file.errorString();
     }
     return std::nullopt;

@@ -48,7 +48,7 @@ std::optional<QImage> decodePdfImage(const QString &imageText)
 {
     std::optional<QByteArray> bytes = decodePdfImagePayload(imageText);
     if (!bytes) {
-        qCWarning(lcPdf) << "section picture skipped: its text is not Base64";
+        qCWarning(lcHostPdf) << "section picture skipped: its text is not Base64";
         return std::nullopt;
     }
     QBuffer buffer(&*bytes);
@@ -56,7 +56,7 @@ std::optional<QImage> decodePdfImage(const QString &imageText)
     QImageReader reader(&buffer);
     QImage image = reader.read();
     if (image.isNull()) {
-        qCWarning(lcPdf) << "section picture skipped:" << reader.errorString();
+        qCWarning(lcHostPdf) << "section picture skipped:" << reader.errorString();
         return std::nullopt;
     }
     return image;

@@ -2,6 +2,6 @@
 
 namespace supabase::detail {
 
-Q_LOGGING_CATEGORY(lcClient, "corvanta.cloud.client", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcClient, "corvanta.app.cloud.client", QtCriticalMsg)
 
 } // namespace supabase::detail

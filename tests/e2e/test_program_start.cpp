@@ -14,6 +14,7 @@ private slots:
     void opensCentredWindowDrawsThePageAndQuitsWhenClosed()
     {
         ProgramRunner runner;
+        runner.preloadFrameProbe();
         const QString screenshot = screenshotPath(QStringLiteral("main-window.png"));
         QFile::remove(screenshot);
         runner.environment().insert(QStringLiteral("CORVANTA_FIRST_FRAME_REPORT"), QStringLiteral("1"));
@@ -57,6 +58,7 @@ private slots:
     void drawsNothingMoreOnceTheSignInPageIsIdle()
     {
         ProgramRunner runner;
+        runner.preloadFrameProbe();
         runner.environment().insert(QStringLiteral("CORVANTA_FRAME_MARK"), QStringLiteral("loginCanvas"));
         runner.environment().insert(QStringLiteral("CORVANTA_FRAME_LOG"), QStringLiteral("1"));
         runner.environment().insert(QStringLiteral("CORVANTA_QUIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
@@ -75,6 +77,18 @@ private slots:
                 late.append(frame.captured(0));
         }
         QVERIFY2(late.isEmpty(), qPrintable(late.join(QLatin1Char('\n'))));
+    }
+
+    // The probe that injects keys and takes screenshots on environment variables is a library
+    // the tests and benchmarks preload; the program itself knows none of its variables.
+    void theProgramCarriesNoFrameProbe()
+    {
+        ProgramRunner runner;
+        QFile program(runner.programPath());
+        QVERIFY2(program.open(QIODevice::ReadOnly), qPrintable(program.fileName()));
+        const QByteArray bytes = program.readAll();
+        for (const char *variable : {"CORVANTA_FRAME_MARK", "CORVANTA_KEYS", "CORVANTA_SCREENSHOT", "CORVANTA_FOCUS_ITEM"})
+            QVERIFY2(!bytes.contains(variable), variable);
     }
 
     void missingOrBrokenApplicationLibraryIsAClearError_data()

@@ -41,6 +41,16 @@ QString ProgramRunner::programPath() const
     return buildDir() + QStringLiteral("/bin/corvanta-ai");
 }
 
+void ProgramRunner::preloadFrameProbe()
+{
+    environment_.insert(QStringLiteral("LD_PRELOAD"), buildDir() + QStringLiteral("/lib/libcorvanta-frame-probe.so"));
+    // A sanitized program wants its runtime first among its libraries; the probe comes before it
+    // and intercepts nothing.
+    const QString asan = environment_.value(QStringLiteral("ASAN_OPTIONS"));
+    environment_.insert(QStringLiteral("ASAN_OPTIONS"),
+                        (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
+}
+
 int ProgramRunner::runToExit(const QStringList &arguments, int limitMs, QString *output)
 {
     // A runtime folder of its own per run: the program is single-instance per runtime folder,

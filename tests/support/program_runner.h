@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // Starts the real corvanta-ai program headless on a 1920 × 1200 virtual screen and reads
-// what its first-frame probe reports.
+// what the preloaded frame probe reports.
 struct FirstFrameReport {
     int x = 0, y = 0, width = 0, height = 0, minWidth = 0, minHeight = 0;
     QString title;
@@ -24,6 +24,9 @@ public:
 
     // Runs share the caller's XDG_RUNTIME_DIR (and so one running instance) only when asked.
     void shareRuntimeDir() { keepRuntimeDir_ = true; }
+    // Runs with the frame probe of the build preloaded (the program itself has none), so that
+    // its CORVANTA_* variables report frames, take screenshots and close the window.
+    void preloadFrameProbe();
 
     static bool parseFirstFrame(const QString &output, FirstFrameReport *report);
 

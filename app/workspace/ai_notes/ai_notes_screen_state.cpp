@@ -66,8 +66,11 @@ void AiNotesScreenState::setHomeScreen(HomeScreenState *homeScreen)
     });
     connect(homeScreen_, &HomeScreenState::recordingsChanged, this, &AiNotesScreenState::onRecordingsChanged);
     connect(homeScreen_, &HomeScreenState::loadingChanged, this, &AiNotesScreenState::rebuild);
-    // Each load the home screen applies may move "now" into another period: the selection follows.
-    connect(homeScreen_, &HomeScreenState::loadApplied, this, [this] {
+    // The periods are days counted from today: a recordings load that finds the same recordings
+    // on another day than the rows were made on moves the period, and the selection follows.
+    connect(homeScreen_, &HomeScreenState::loadApplied, this, [this](HomeScreenState::Load kind) {
+        if (kind != HomeScreenState::Load::recordings || now().date() == builtDay_)
+            return;
         pruneSelection();
         rebuild();
     });
@@ -465,6 +468,8 @@ void AiNotesScreenState::deleteNoteAt(int index)
 
 void AiNotesScreenState::rebuild()
 {
+    builtDay_ = now().date();
+    qCDebug(lcUi) << "AI notes page: rows rebuilt";
     const QList<CloudRecording> candidates = candidateRecordings();
     // Whenever there are candidates, at least one of them is chosen.
     selectFirstCandidatesIfNone(idsOf(candidates));

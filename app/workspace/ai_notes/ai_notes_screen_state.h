@@ -143,6 +143,8 @@ private:
 
     QPointer<HomeScreenState> homeScreen_;
     qsizetype knownRecordingCount_ = 0;
+    // The day the periods were last counted from.
+    QDate builtDay_;
     int selectedIndex_ = 0;
     QStringList selectedRecordingIds_;
     QList<NoteItem> notes_;

@@ -85,7 +85,7 @@ void HomeScreenState::onResumed()
 // The unnamed backend is held only to keep the backend alive while `load`, one of its own
 // calls, runs.
 template <typename T>
-QCoro::Task<> HomeScreenState::applyLoaded(std::shared_ptr<WorkspaceBackend> /*backend*/, QCoro::Task<T> load,
+QCoro::Task<> HomeScreenState::applyLoaded(Load kind, std::shared_ptr<WorkspaceBackend> /*backend*/, QCoro::Task<T> load,
                                            std::function<void(HomeScreenState &, T)> apply,
                                            std::shared_ptr<bool> cycleFinished)
 {
@@ -95,7 +95,7 @@ QCoro::Task<> HomeScreenState::applyLoaded(std::shared_ptr<WorkspaceBackend> /*b
         if (!self)
             co_return;
         apply(*self, std::move(value));
-        emit self->loadApplied();
+        emit self->loadApplied(kind);
     } catch (const std::exception &) {
         // The field keeps its last value; the pages show what they have.
         qCDebug(lcCloud) << "workspace load failed:" << describeFailure(std::current_exception());
@@ -123,19 +123,19 @@ QCoro::Task<> HomeScreenState::loadAll(bool syncMembership)
 
     auto cycleFinished = std::make_shared<bool>(false);
     applyLoaded<MembershipBillingStatus>(
-        backend, backend->fetchBillingStatus(),
+        Load::billingStatus, backend, backend->fetchBillingStatus(),
         [](HomeScreenState &s, MembershipBillingStatus value) { s.assignAccountField(s.billingStatus_, std::optional(value)); },
         cycleFinished);
     applyLoaded<AiUsageStatus>(
-        backend, backend->fetchAiUsageStatus(),
+        Load::aiUsage, backend, backend->fetchAiUsageStatus(),
         [](HomeScreenState &s, AiUsageStatus value) { s.assignAccountField(s.aiUsage_, std::optional(value)); },
         cycleFinished);
     applyLoaded<std::optional<StorageQuota>>(
-        backend, backend->fetchStorageQuota(),
+        Load::storageQuota, backend, backend->fetchStorageQuota(),
         [](HomeScreenState &s, std::optional<StorageQuota> value) { s.assignAccountField(s.storageQuota_, value); },
         cycleFinished);
     applyLoaded<QList<CloudRecording>>(
-        backend, backend->listRecordings(),
+        Load::recordings, backend, backend->listRecordings(),
         [](HomeScreenState &s, QList<CloudRecording> value) {
             if (s.recordings_ == value)
                 return;
@@ -144,11 +144,11 @@ QCoro::Task<> HomeScreenState::loadAll(bool syncMembership)
         },
         cycleFinished);
     applyLoaded<QList<ShareLink>>(
-        backend, backend->listShareLinks(),
+        Load::shareLinks, backend, backend->listShareLinks(),
         [](HomeScreenState &s, QList<ShareLink> value) { s.assignAccountField(s.shareLinkCount_, int(value.size())); },
         cycleFinished);
     applyLoaded<QList<AiNote>>(
-        backend, backend->listAiNotes(),
+        Load::aiNotes, backend, backend->listAiNotes(),
         [](HomeScreenState &s, QList<AiNote> value) { s.assignAccountField(s.aiNoteCount_, int(value.size())); },
         cycleFinished);
 }

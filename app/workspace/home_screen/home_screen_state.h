@@ -39,6 +39,10 @@ class HomeScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool pollBusy READ pollBusy NOTIFY pollBusyChanged)
 
 public:
+    // The six loads of a refresh cycle, in the order they start.
+    enum class Load { billingStatus, aiUsage, storageQuota, recordings, shareLinks, aiNotes };
+    Q_ENUM(Load)
+
     static constexpr std::chrono::milliseconds refreshInterval{15000};
     static constexpr std::chrono::milliseconds pollInterval{2000};
     static constexpr int pollTickLimit = 24;
@@ -124,9 +128,10 @@ signals:
     void accountChanged();
     void deviceChanged();
     void pendingShareTargetChanged();
-    // A load finished and was applied, whether or not it changed anything: views with texts
-    // that depend on the time (the deletion countdown) recompute then.
-    void loadApplied();
+    // A load of that kind finished and was applied, whether or not it changed anything: a page
+    // whose texts depend on the time as well as on that data (the deletion countdown, "오늘",
+    // "만료됨") checks them then. Pages listen only to the kinds they show.
+    void loadApplied(HomeScreenState::Load kind);
 
     // Dialogs for the view to show; each is answered once it closes.
     // Title and message given; answer true to delete.
@@ -147,7 +152,7 @@ private:
 
     // Holds the backend until the load is over.
     template <typename T>
-    QCoro::Task<> applyLoaded(std::shared_ptr<WorkspaceBackend> backend, QCoro::Task<T> load,
+    QCoro::Task<> applyLoaded(Load kind, std::shared_ptr<WorkspaceBackend> backend, QCoro::Task<T> load,
                               std::function<void(HomeScreenState &, T)> apply, std::shared_ptr<bool> cycleFinished);
     QCoro::Task<> pollMembershipTick(std::shared_ptr<PollRun> run);
     using DialogSignal = void (HomeScreenState::*)(DialogRequest *);

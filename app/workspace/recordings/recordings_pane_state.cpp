@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/log_categories.h"
 #include "workspace/home_screen/home_screen_state.h"
 #include "workspace/common/recording_texts.h"
 #include "workspace/home_screen/home_screen_binding.h"
@@ -33,11 +34,14 @@ void RecordingsPaneState::setHomeScreen(HomeScreenState *homeScreen)
     if (!homeScreen_)
         return;
     clock_ = homeScreen_->clock();
-    connect(homeScreen_, &HomeScreenState::recordingsChanged, this,
-            [this] { setRecordings(homeScreen_->recordings()); });
+    connect(homeScreen_, &HomeScreenState::recordingsChanged, this, [this] { setRecordings(homeScreen_->recordings()); });
     connect(homeScreen_, &HomeScreenState::loadingChanged, this, [this] { setLoading(homeScreen_->loading()); });
-    // Row times say "오늘" by the date: recomputed whenever data arrives.
-    connect(homeScreen_, &HomeScreenState::loadApplied, this, &RecordingsPaneState::rebuild);
+    // Row times say "오늘" by the date: a recordings load that finds the same recordings on
+    // another day than the rows were made on makes them again.
+    connect(homeScreen_, &HomeScreenState::loadApplied, this, [this](HomeScreenState::Load kind) {
+        if (kind == HomeScreenState::Load::recordings && now().toLocalTime().date() != builtDay_)
+            rebuild();
+    });
     loading_ = homeScreen_->loading();
     setRecordings(homeScreen_->recordings());
 }
@@ -197,6 +201,8 @@ QList<QDate> RecordingsPaneState::monthGridDays(QDate visibleMonth)
 void RecordingsPaneState::rebuild()
 {
     const QDateTime current = now();
+    builtDay_ = current.toLocalTime().date();
+    qCDebug(lcUi) << "recordings pane: rows rebuilt";
     const QString selectedId = selectedRecordingId();
 
     QList<QVariantList> recent;

@@ -114,6 +114,8 @@ private:
     QList<CloudRecording> recordings_;
     QDate visibleMonth_;
     QDate selectedDay_;
+    // The local day the rows' times were last written for.
+    QDate builtDay_;
     std::optional<QString> selectedRecordingId_;
     RowListModel *recentRows_;
     RowListModel *dayRows_;

@@ -46,14 +46,23 @@ void ShareLinksScreenState::setHomeScreen(HomeScreenState *homeScreen)
     if (!homeScreen_)
         return;
     clock_ = homeScreen_->clock();
-    // Each of these is the home screen drawing itself anew, which draws this page anew with the
-    // home screen's target.
+    // Each of these is the home screen drawing itself anew, which hands this page the home screen's target
+    // again: taken back when the page's own waiting item is gone or another.
     for (auto signal : {&HomeScreenState::sectionChanged, &HomeScreenState::loadingChanged,
                         &HomeScreenState::deviceLoadingChanged, &HomeScreenState::pollBusyChanged,
                         &HomeScreenState::recordingsChanged, &HomeScreenState::accountChanged,
-                        &HomeScreenState::deviceChanged, &HomeScreenState::pendingShareTargetChanged,
-                        &HomeScreenState::loadApplied})
+                        &HomeScreenState::deviceChanged, &HomeScreenState::pendingShareTargetChanged})
         connect(homeScreen_, signal, this, &ShareLinksScreenState::onHomeScreenRebuilt);
+    connect(homeScreen_, &HomeScreenState::loadApplied, this, [this](HomeScreenState::Load kind) {
+        if (!started_ || !homeScreen_)
+            return;
+        const bool handed = takeHandedTarget(homeScreen_->pendingShareTarget());
+        // Statuses turn "만료됨" with time: a share links load that finds a link expired since
+        // the rows were made makes them again.
+        const bool expired = kind == HomeScreenState::Load::shareLinks && expiredLinkCount(now()) != builtExpiredCount_;
+        if (handed || expired)
+            rebuild();
+    });
 }
 
 void ShareLinksScreenState::start()
@@ -71,23 +80,28 @@ void ShareLinksScreenState::onHomeScreenRebuilt()
 {
     if (!started_ || !homeScreen_)
         return;
-    takeHandedTarget(homeScreen_->pendingShareTarget());
-    // Statuses turn "만료됨" with time: recomputed whenever the home screen draws.
-    rebuild();
+    if (takeHandedTarget(homeScreen_->pendingShareTarget()))
+        rebuild();
 }
 
-void ShareLinksScreenState::takeHandedTarget(const std::optional<ShareTarget> &target)
+bool ShareLinksScreenState::takeHandedTarget(const std::optional<ShareTarget> &target)
 {
     if (!target || (pendingTarget_ && pendingTarget_->sourceId == target->sourceId))
-        return;
+        return false;
     pendingTarget_ = target;
     scope_ = initialShareScope(target);
     selectedLinkId_.reset();
+    return true;
 }
 
 QDateTime ShareLinksScreenState::now() const
 {
     return clock_->now();
+}
+
+int ShareLinksScreenState::expiredLinkCount(const QDateTime &at) const
+{
+    return int(std::count_if(links_.cbegin(), links_.cend(), [&at](const ShareLink &link) { return isLinkExpired(link, at); }));
 }
 
 std::optional<ShareLink> ShareLinksScreenState::selectedLink() const
@@ -393,6 +407,8 @@ QString ShareLinksScreenState::createButtonText() const
 void ShareLinksScreenState::rebuild()
 {
     const QDateTime current = now();
+    builtExpiredCount_ = expiredLinkCount(current);
+    qCDebug(lcUi) << "share links page: rows rebuilt";
     const std::optional<ShareLink> shown = selectedLink();
 
     QList<QVariantList> rows;

@@ -175,12 +175,15 @@ private:
                            bool reportsCount, QString doneTitle, QString doneMessage, QString failedTitle);
     void runOnLink(const QString &linkId, Operation operation);
     void onHomeScreenRebuilt();
-    void takeHandedTarget(const std::optional<ShareTarget> &target);
+    // Answers whether the target was taken (the page's waiting item was gone or another).
+    bool takeHandedTarget(const std::optional<ShareTarget> &target);
     void reportCount();
     void requestRefresh();
     void setLoading(bool loading);
     void setBusy(bool busy);
     QDateTime now() const;
+    // Links are never made active again once expired, so the count says whether one expired.
+    int expiredLinkCount(const QDateTime &at) const;
     void rebuild();
 
     std::shared_ptr<ShareLinksBackend> backend_;
@@ -196,6 +199,8 @@ private:
     std::optional<QString> selectedLinkId_;
     bool loading_ = true;
     bool busy_ = false;
+    // How many of the links had expired when the rows were last made.
+    int builtExpiredCount_ = 0;
 
     RowListModel *linkRows_;
     View view_;

@@ -19,7 +19,12 @@ void WorkspaceSidebarModel::setHomeScreen(HomeScreenState *homeScreen)
         connect(homeScreen_, &HomeScreenState::accountChanged, this, &WorkspaceSidebarModel::refresh);
         connect(homeScreen_, &HomeScreenState::recordingsChanged, this, &WorkspaceSidebarModel::refresh);
         connect(homeScreen_, &HomeScreenState::sectionChanged, this, &WorkspaceSidebarModel::refresh);
-        connect(homeScreen_, &HomeScreenState::loadApplied, this, &WorkspaceSidebarModel::refresh);
+        // The deletion countdown counts days from the billing status: a billing load that finds
+        // the same status on a day that changes the count draws it anew.
+        connect(homeScreen_, &HomeScreenState::loadApplied, this, [this](HomeScreenState::Load kind) {
+            if (kind == HomeScreenState::Load::billingStatus && currentDeletionNotice() != view_.deletionNotice)
+                refresh();
+        });
     }
     emit homeScreenChanged();
     refresh();
@@ -29,6 +34,7 @@ void WorkspaceSidebarModel::refresh()
 {
     if (!homeScreen_)
         return;
+    qCDebug(lcUi) << "sidebar: rows rebuilt";
     const auto entry = [this](const char *key, WorkspaceSection::Value section, const QString &label,
                               const QString &count) {
         return QVariantList{QString::fromLatin1(key), int(section), label, count, homeScreen_->section() == section};
@@ -49,8 +55,7 @@ void WorkspaceSidebarModel::refresh()
         aiUsageCardTexts(homeScreen_->aiUsage().value_or(AiUsageStatus::fallback()), homeScreen_->billingStatus());
     next.footnoteMarkup = ::footnoteMarkup(splitFootnote(next.usage.footnote));
     next.storage = storageMeterTexts(homeScreen_->storageQuota());
-    if (const auto days = deletionDaysLeft(homeScreen_->billingStatus(), homeScreen_->clock()->now()))
-        next.deletionNotice = deletionNoticeText(*days);
+    next.deletionNotice = currentDeletionNotice();
     next.displayName = homeScreen_->profile().displayName;
     next.avatarUrl = homeScreen_->profile().avatarUrl.value_or(QString());
     next.planLabel = homeScreen_->aiUsage() ? membershipPlanLabel(*homeScreen_->aiUsage()) : QStringLiteral("···");
@@ -58,6 +63,12 @@ void WorkspaceSidebarModel::refresh()
         return;
     view_ = std::move(next);
     emit changed();
+}
+
+QString WorkspaceSidebarModel::currentDeletionNotice() const
+{
+    const auto days = deletionDaysLeft(homeScreen_->billingStatus(), homeScreen_->clock()->now());
+    return days ? deletionNoticeText(*days) : QString();
 }
 
 void WorkspaceSidebarModel::selectSection(int section)

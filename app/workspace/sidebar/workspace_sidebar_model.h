@@ -92,6 +92,8 @@ private:
     };
 
     void refresh();
+    // The deletion countdown's text as of now ("" when no deletion is due).
+    QString currentDeletionNotice() const;
 
     QPointer<HomeScreenState> homeScreen_;
     View view_;
