@@ -5,7 +5,7 @@
 #include "fake_host.h"
 #include "log_capture.h"
 #include "pdf/pdf_image_payload.h"
-#include "workspace/pdf_exporter.h"
+#include "workspace/pdf/pdf_exporter.h"
 
 // The host program and the application library run in one process and write to one log; every
 // line must say which side wrote it, even where both sides log about the same thing.

@@ -9,11 +9,11 @@
 #include "fake_share_links.h"
 #include "fake_workspace.h"
 #include "log_capture.h"
-#include "workspace/ai_notes_screen_state.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/recordings_pane_state.h"
-#include "workspace/share_links_screen_state.h"
-#include "workspace/workspace_sidebar_model.h"
+#include "workspace/ai_notes/ai_notes_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/recordings/recordings_pane_state.h"
+#include "workspace/shares/share_links_screen_state.h"
+#include "workspace/sidebar/workspace_sidebar_model.h"
 #include "workspace_fixtures.h"
 
 using fake_share_links::FakeClipboard;
