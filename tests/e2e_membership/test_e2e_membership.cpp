@@ -42,7 +42,7 @@ class TestE2eMembership : public QObject {
         return found ? found->property(property).toString() : QString();
     }
 
-    HomeScreenState *shell() const
+    HomeScreenState *homeScreen() const
     {
         QQuickItem *home = item(QStringLiteral("homePage"));
         return home ? home->findChild<HomeScreenState *>(QStringLiteral("homeScreenState")) : nullptr;
@@ -286,7 +286,7 @@ private slots:
         QVERIFY2(waitFor([this] { return text(QStringLiteral("cardManageButton")) == QStringLiteral("취소 및 환불"); }),
                  qPrintable(describe()));
         // And then stops.
-        HomeScreenState *home = shell();
+        HomeScreenState *home = homeScreen();
         QVERIFY(home);
         QVERIFY2(waitFor([home] { return !home->polling(); }, 10000), "the membership poll did not stop");
         const int syncs = e2e_cloud::logCount(syncRoute);
@@ -482,7 +482,7 @@ private slots:
         const QRegularExpression countdown(QStringLiteral("^데이터 삭제 D-[1-9][0-9]*$"));
         QVERIFY2(waitFor([&] { return countdown.match(text(QStringLiteral("deletionNoticeText"))).hasMatch(); }, 15000),
                  qPrintable(describe()));
-        HomeScreenState *home = shell();
+        HomeScreenState *home = homeScreen();
         QVERIFY(home && home->billingStatus() && home->billingStatus()->dataDeletionAt);
         QVERIFY(*home->billingStatus()->dataDeletionAt > QDateTime::currentDateTime().addDays(1));
         QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-deletion-countdown.png")));

@@ -47,7 +47,7 @@ PageAnswer visit(const QString &address)
     return answer;
 }
 
-// The target the recording detail's "공유" hands to the shell.
+// The target the recording detail's "공유" hands to the home screen.
 ShareTarget shareTargetOf(const CloudRecording &recording)
 {
     return ShareTarget{DesktopShareSourceType::recording, recording.id, recordingDisplayTitle(recording),
@@ -82,7 +82,7 @@ class TestE2eShares : public QObject {
     QQuickItem *item(const QString &objectName) const { return app_->visibleItem(objectName); }
     bool control(const QString &path, const QJsonObject &body) const { return e2e_cloud::control(path, body); }
 
-    HomeScreenState *shell() const { return qobject_cast<HomeScreenState *>(workspace_->shell()); }
+    HomeScreenState *homeScreen() const { return qobject_cast<HomeScreenState *>(workspace_->homeScreen()); }
     ShareLinksScreenState *page() const { return qobject_cast<ShareLinksScreenState *>(workspace_->sharePage()); }
     QStringList pageLinkIds() const { return page() ? idsOf(page()->links()) : QStringList(); }
     QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
@@ -212,7 +212,7 @@ class TestE2eShares : public QObject {
     // Hands the recording over as its detail pane's "공유" does; true once it waits for a link.
     bool handOver(const CloudRecording &recording)
     {
-        shell()->openShareFor(shareTargetOf(recording));
+        homeScreen()->openShareFor(shareTargetOf(recording));
         return QTest::qWaitFor(
             [this] {
                 QQuickItem *create = item(QStringLiteral("shareCreateButton"));
@@ -245,10 +245,10 @@ private slots:
         });
         refreshWatch_.start(100);
         QVERIFY2(signInAsDemo(*app_), qPrintable(describe()));
-        QVERIFY(QTest::qWaitFor([this] { return shell() && !shell()->recordings().isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return homeScreen() && !homeScreen()->recordings().isEmpty(); }, 10000));
 
         // A demo recording with an AI result, as the other suites may have changed the demo.
-        for (const CloudRecording &recording : shell()->recordings()) {
+        for (const CloudRecording &recording : homeScreen()->recordings()) {
             if (recording.hasAiResult) {
                 shared_ = recording;
                 break;
@@ -403,7 +403,7 @@ private slots:
         QVERIFY(!note.id.isEmpty());
         keepClearOfTheRefresh(8000);
         // As the note detail's "공유" hands it over; the display line never leaves the page.
-        shell()->openShareFor(ShareTarget{DesktopShareSourceType::aiNote, note.id, note.content.title,
+        homeScreen()->openShareFor(ShareTarget{DesktopShareSourceType::aiNote, note.id, note.content.title,
                                           QStringLiteral("AI 완료 녹음 %1개").arg(note.sourceCount), true});
         QVERIFY2(QTest::qWaitFor([&] { return page() && page()->pendingTitle() == note.content.title; }, 5000),
                  qPrintable(describe()));

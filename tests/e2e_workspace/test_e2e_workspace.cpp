@@ -215,7 +215,7 @@ private slots:
     {
         // A refresh cycle starts every 15 seconds and loads six things at once. The cycle under
         // way is let finish, then the next one is watched whole.
-        QSignalSpy loads(workspace_->shell(), SIGNAL(loadApplied(HomeScreenState::Load)));
+        QSignalSpy loads(workspace_->homeScreen(), SIGNAL(loadApplied(HomeScreenState::Load)));
         QVERIFY(loads.isValid());
         QVERIFY(loads.wait(20000));
         QTest::qWait(2000);

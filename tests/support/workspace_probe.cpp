@@ -31,7 +31,7 @@ bool WorkspaceProbe::shown() const
     return app_.visibleItem(QStringLiteral("homePage")) != nullptr;
 }
 
-QObject *WorkspaceProbe::shell() const
+QObject *WorkspaceProbe::homeScreen() const
 {
     QQuickItem *home = app_.visibleItem(QStringLiteral("homePage"));
     return home ? home->findChild<QObject *>(QStringLiteral("homeScreenState")) : nullptr;

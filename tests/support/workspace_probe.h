@@ -38,7 +38,7 @@ public:
     QString text(const QString &objectName, const char *property = "text") const;
     // The state object of the workspace, of its recordings pane, of the recording detail pane or
     // of the share links page.
-    QObject *shell() const;
+    QObject *homeScreen() const;
     QObject *pane() const;
     QObject *detail() const;
     QObject *sharePage() const;

@@ -1,4 +1,4 @@
-// Which pages make their rows again for which of the shell's loads: each page only for the loads
+// Which pages make their rows again for which of the home screen's loads: each page only for the loads
 // it shows, and none for a refresh that finds what is shown.
 #include <QLoggingCategory>
 #include <QTest>
@@ -31,13 +31,13 @@ const QStringList pages{QStringLiteral("recordings pane"), QStringLiteral("sideb
 
 const QDateTime morning = at(2025, 3, 14, 9);
 
-// The shell and the four pages over it, started and settled after `setup` has had its say; the
+// The home screen and the four pages over it, started and settled after `setup` has had its say; the
 // share links page lists one link, active for three days.
 struct Workspace {
     std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(morning);
     std::shared_ptr<FakeShareLinksBackend> links = std::make_shared<FakeShareLinksBackend>();
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> homeScreen;
     RecordingsPaneState recordingsPane;
     WorkspaceSidebarModel sidebar;
     AiNotesScreenState aiNotes;
@@ -51,17 +51,17 @@ struct Workspace {
                                   morning.addDays(3), at(2025, 3, 13, 9), "주간 회의")};
         if (setup)
             setup(*this);
-        // The count the shell loads agrees with the list the share links page loads and reports.
+        // The count the home screen loads agrees with the list the share links page loads and reports.
         backend->shareLinks = int(links->stored.size());
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-        shell->start();
+        homeScreen = std::make_unique<HomeScreenState>(backend, clock);
+        homeScreen->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        homeScreen->start();
         settle();
-        recordingsPane.setShell(shell.get());
-        sidebar.setShell(shell.get());
-        aiNotes.setShell(shell.get());
+        recordingsPane.setHomeScreen(homeScreen.get());
+        sidebar.setHomeScreen(homeScreen.get());
+        aiNotes.setHomeScreen(homeScreen.get());
         shareLinks = std::make_unique<ShareLinksScreenState>(links, std::make_shared<FakeClipboard>());
-        shareLinks->setShell(shell.get());
+        shareLinks->setHomeScreen(homeScreen.get());
         shareLinks->start();
         settle();
     }
