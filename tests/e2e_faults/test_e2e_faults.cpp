@@ -262,6 +262,25 @@ class TestE2eFaults : public QObject {
                    : QStringLiteral("the call was not made");
     }
 
+    // The stored session a row compares with at its end. With expiring tokens, a refresh the
+    // cloud answered just before the fault was in place may still be storing its session: read it
+    // once a second has passed with no refresh answered and the stored text unmoved.
+    static QString storedSessionOnceSettled(bool expiring)
+    {
+        QString stored = e2e_keyring::storedSession();
+        QElapsedTimer waited;
+        waited.start();
+        while (expiring && waited.elapsed() < 8000) {
+            const int answeredBefore = refreshes();
+            QTest::qWait(1000);
+            const QString now = e2e_keyring::storedSession();
+            if (now == stored && refreshes() == answeredBefore)
+                break;
+            stored = now;
+        }
+        return stored;
+    }
+
     // What the workspace shows that the loads fill in: a failed load must leave all of it.
     QMap<QString, QString> workspaceView() const
     {
@@ -548,7 +567,7 @@ void TestE2eFaults::runWorkspaceLoadCase(const CloudCall &call, CloudFault fault
     const int slowMs = 3000;
     QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
     // Read once the fault is in place: before it, a refresh may still replace it.
-    const QString stored = e2e_keyring::storedSession();
+    const QString stored = storedSessionOnceSettled(expiring);
     QVERIFY(!stored.isEmpty());
     const CallMarks before = marks(call);
     const int followersBefore = call.followedBy.isEmpty() ? 0 : e2e_cloud::logCount(call.followedBy);
@@ -608,7 +627,7 @@ void TestE2eFaults::runDeletionCase(const CloudCall &call, CloudFault fault)
     // of the refresh timer can take the fault meant for the deletion and let it through.
     const int slowMs = 3000;
     QVERIFY(injectCloudFault(fault, call.path, {slowMs, true}));
-    const QString stored = e2e_keyring::storedSession();
+    const QString stored = storedSessionOnceSettled(expiring);
     app_->click(app_->dialogs().first().confirm);
     QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
     if (fault == CloudFault::Slow) {
@@ -648,7 +667,7 @@ void TestE2eFaults::runSectionOpenCase(const CloudCall &call, CloudFault fault)
     const QMap<QString, QString> shownBefore = without(workspaceView(), listFields);
     const int slowMs = 3000;
     QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
-    const QString stored = e2e_keyring::storedSession();
+    const QString stored = storedSessionOnceSettled(expiring);
     const CallMarks before = marks(call);
     app_->click(item(call.page.entry));
     const auto rowsDrawn = [&] { return app_->visibleItem(call.page.tile) != nullptr; };
@@ -699,7 +718,7 @@ void TestE2eFaults::runSelectionCase(const CloudCall &call, CloudFault fault)
     const QMap<QString, QString> shownBefore = without(workspaceView(), countFields);
     const int slowMs = 3000;
     QVERIFY(injectCloudFault(fault, call.path, {slowMs}));
-    const QString stored = e2e_keyring::storedSession();
+    const QString stored = storedSessionOnceSettled(expiring);
     const CallMarks before = marks(call);
     QQuickItem *tile = workspace_->recentTitleItem(chosen);
     QVERIFY2(tile, qPrintable(describe()));
