@@ -24,10 +24,15 @@ Item {
         objectName: "loginFormState"
         shown: form.visible
         onMessageRequested: (title, message) => form.showMessageDialog(message, title)
+        onSignUpDialogRequested: (request) => Dialogs.open(signUpDialog, form, request)
+        onPasswordResetDialogRequested: (request) => Dialogs.open(passwordResetDialog, form, request)
         onCallbackErrorRequested: (title) => form.showMessageDialog(Qt.binding(() => formState.callbackError), title)
                                                  .closed.connect(formState.callbackErrorClosed)
     }
 
+
+    Component { id: signUpDialog; SignUpDialog {} }
+    Component { id: passwordResetDialog; PasswordResetDialog {} }
 
     Connections {
         id: firstFrame

@@ -7,20 +7,13 @@ import Corvanta.App
 // its two buttons close it.
 ModalCard {
     id: dialog
-    property DialogRequest request
     // PlanChangeTexts by name.
     property var texts: ({})
-    property bool destroyOnClose: false
 
     objectName: "planChangeConfirmDialog"
     cornerRadius: Theme.radiusControl
     closePolicy: Popup.NoAutoClose
-
-    onClosed: {
-        request.answer(false)
-        if (destroyOnClose)
-            dialog.destroy()
-    }
+    answer: false
 
     contentItem: ColumnLayout {
         spacing: 0

@@ -15,7 +15,10 @@ ModalCard {
 
     Connections {
         target: dialog.s
-        function onCloseRequested() { dialog.close() }
+        function onCloseRequested() {
+            dialog.answer = dialog.s.answerForRequest()
+            dialog.close()
+        }
     }
 
     contentItem: Column {

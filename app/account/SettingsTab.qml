@@ -18,8 +18,8 @@ Item {
         id: settings
         objectName: "settingsTabState"
         onCloseRequested: page.closeRequested()
-        onDeletionConfirmationRequested: (request) => deletionDialog.createObject(page, { request: request, title: request.title, message: request.message }).open()
-        onInfoRequested: (request) => infoDialog.createObject(page, { request: request, title: request.title, message: request.message }).open()
+        onDeletionConfirmationRequested: (request) => Dialogs.open(deletionDialog, page, request)
+        onInfoRequested: (request) => Dialogs.open(infoDialog, page, request)
     }
 
     RoundedEndBackground {
@@ -210,26 +210,21 @@ Item {
     Component {
         id: deletionDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "accountDeletionDialog"
             textButton: true
             cancelLabel: "취소"
             confirmLabel: "삭제 요청"
             confirmColor: "#D92D20"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 
     Component {
         id: infoDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "settingsInfoDialog"
             confirmRadius: Theme.radiusControl
-            destroyOnClose: true
-            onClosed: request.answer()
         }
     }
 }

@@ -5,17 +5,16 @@
 #include <memory>
 #include <optional>
 
+#include "account_dialogs.h"
 #include "core/models/ai_usage_status.h"
 #include "core/models/membership_billing_status.h"
 #include "membership_backend.h"
 #include "workspace/workspace_clock.h"
 
-class QQuickItem;
-
-// The membership dialog over the window of `context`, showing the two records as they were
-// when it opened (absent ones stand in as their fallbacks). Completes once it has closed,
-// whatever closed it; it answers nothing. With no context it completes at once.
-QCoro::Task<> showMembershipDialog(QQuickItem *context, std::optional<MembershipBillingStatus> billing,
+// The membership dialog, asked for as the account dialogs are (see showSignUpDialog), showing
+// the two records as they were when it opened (absent ones stand in as their fallbacks).
+// Completes once it has closed, whatever closed it; it answers nothing.
+QCoro::Task<> showMembershipDialog(QObject *owner, ShowDialog show, std::optional<MembershipBillingStatus> billing,
                                    std::optional<AiUsageStatus> usage,
                                    std::shared_ptr<MembershipBackend> backend = makeCloudMembershipBackend(),
                                    std::shared_ptr<WorkspaceClock> clock = systemWorkspaceClock());

@@ -14,10 +14,8 @@ Item {
         objectName: "aiNotesScreenState"
         onCreateFailed: (request) => screen.showMessage(request, "noteCreateFailedDialog")
         onDeletionFailed: (request) => screen.showMessage(request, "noteDeleteFailedDialog")
-        onDeletionConfirmationRequested: (request) => deleteConfirmDialog.createObject(screen, {
-            request: request, title: request.title, message: request.message }).open()
-        onDateRangeRequested: (request, dialog) => dateRangeDialog.createObject(screen, {
-            request: request, dialogState: dialog }).open()
+        onDeletionConfirmationRequested: (request) => Dialogs.open(deleteConfirmDialog, screen, request)
+        onDateRangeRequested: (request, dialog) => Dialogs.open(dateRangeDialog, screen, request, { dialogState: dialog })
     }
 
     Connections {
@@ -29,8 +27,7 @@ Item {
 
     // A message with "확인" that answers its request once closed.
     function showMessage(request, name) {
-        messageDialog.createObject(screen, { request: request, objectName: name, title: request.title,
-                                             message: request.message }).open()
+        Dialogs.open(messageDialog, screen, request, { objectName: name })
     }
 
     RoundedEndBackground {
@@ -99,23 +96,17 @@ Item {
 
     Component {
         id: messageDialog
-        MessageDialog {
-            property DialogRequest request
-            destroyOnClose: true
-            onClosed: request.answer()
-        }
+        MessageDialog {}
     }
 
     Component {
         id: deleteConfirmDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "noteDeleteConfirmDialog"
             cancelLabel: "취소"
             confirmLabel: "삭제"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 

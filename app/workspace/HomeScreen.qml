@@ -19,11 +19,11 @@ Item {
         id: homeState
         objectName: "homeScreenState"
         user: screen.user
-        onRecordingDeletionConfirmationRequested: (request) => deleteDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
-        onRecordingDeletionFailed: (request) => failureDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
-        onMembershipDialogRequested: (request) => WorkspaceMembershipDialog.show(screen, request, homeState)
-        onProfileEditorRequested: (request) => WorkspaceAccountDialogs.editProfile(screen, request, homeState)
-        onTermsDialogRequested: (request) => WorkspaceAccountDialogs.showTerms(screen, request)
+        onRecordingDeletionConfirmationRequested: (request) => Dialogs.open(deleteDialog, screen, request)
+        onRecordingDeletionFailed: (request) => Dialogs.open(failureDialog, screen, request)
+        onMembershipDialogRequested: (request) => Dialogs.open(membershipDialog, screen, request)
+        onProfileEditorRequested: (request) => Dialogs.open(profileEditor, screen, request)
+        onTermsDialogRequested: (request) => Dialogs.open(termsDialog, screen, request)
     }
 
     WorkspaceSidebar {
@@ -65,23 +65,22 @@ Item {
     Component {
         id: deleteDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "recordingDeleteDialog"
             cancelLabel: "취소"
             confirmLabel: "삭제"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 
     Component {
         id: failureDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "recordingDeleteFailedDialog"
-            destroyOnClose: true
-            onClosed: request.answer()
         }
     }
+
+    Component { id: membershipDialog; MembershipDialog {} }
+    Component { id: profileEditor; ProfileEditDialog {} }
+    Component { id: termsDialog; TermsDialog {} }
 }

@@ -7,7 +7,6 @@ import Corvanta.App
 // it any other way answers nothing.
 ModalCard {
     id: dialog
-    property DialogRequest request
     property NoteDateRangeDialogState dialogState
 
     objectName: "noteDateRangeDialog"
@@ -177,8 +176,5 @@ ModalCard {
         }
     }
 
-    onClosed: {
-        dialogState.dismiss()
-        destroy()
-    }
+    onClosed: dialogState.dismiss()
 }

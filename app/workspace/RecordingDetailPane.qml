@@ -18,7 +18,7 @@ Rectangle {
         id: detail
         objectName: "recordingDetailPaneState"
         recordingsPane: pane.recordingsPane
-        onPdfResultDialogRequested: (request) => pdfResultDialog.createObject(pane, { request: request }).open()
+        onPdfResultDialogRequested: (request) => Dialogs.open(pdfResultDialog, pane, request)
     }
 
     RecordingDetailPlaceholder {

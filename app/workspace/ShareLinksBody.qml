@@ -10,8 +10,8 @@ Item {
 
     Connections {
         target: screen.pageState
-        function onNoticeRequested(request) { noticeDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open() }
-        function onDeleteConfirmationRequested(request) { deleteDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open() }
+        function onNoticeRequested(request) { Dialogs.open(noticeDialog, screen, request) }
+        function onDeleteConfirmationRequested(request) { Dialogs.open(deleteDialog, screen, request) }
     }
 
     RoundedEndBackground {
@@ -78,24 +78,19 @@ Item {
     Component {
         id: noticeDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "shareNoticeDialog"
             confirmRadius: Theme.radiusControl
-            destroyOnClose: true
-            onClosed: request.answer()
         }
     }
 
     Component {
         id: deleteDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "shareDeleteDialog"
             cancelLabel: "취소"
             confirmLabel: "삭제"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 }

@@ -13,6 +13,9 @@
 
 #include "core/desktop_app.h"
 #include "dialog_outcome.h"
+#include "dialog_view.h"
+#include "models/user_profile.h"
+#include "profile_edit_dialog_state.h"
 #include "screenshots.h"
 
 // A window with a plain root item made by the application's QML engine, over which the
@@ -109,3 +112,28 @@ public:
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *root = nullptr;
 };
+
+// The dialog view `viewFile` shown over `root` for a request carrying `dialogState`; completes
+// with the request's answer once the dialog has closed.
+inline QCoro::Task<QVariant> askDialogView(QQuickItem *root, QString viewFile, QObject *dialogState = nullptr)
+{
+    return DialogRequest::ask(root, {}, {}, showDialogView(root, viewFile), dialogState);
+}
+
+// The profile editor over `root`, completing with what the workspace receives: the saved profile
+// from the request's answer, nothing after "취소".
+inline QCoro::Task<std::optional<UserProfile>> editProfile(QQuickItem *root, UserProfile profile,
+                                                           std::shared_ptr<AccountBackend> backend)
+{
+    DialogRequest::StateHandle<ProfileEditDialogState> state(
+        new ProfileEditDialogState(std::move(backend), std::move(profile)));
+    auto asking = askDialogView(root, QStringLiteral("account/ProfileEditDialog.qml"), state.get());
+    const QVariant answer = co_await std::move(asking);
+    if (answer.typeId() != QMetaType::QVariantMap)
+        co_return std::nullopt;
+    const QVariantMap saved = answer.toMap();
+    const QVariant avatar = saved.value(QStringLiteral("avatarUrl"));
+    co_return UserProfile{saved.value(QStringLiteral("displayName")).toString(),
+                          saved.value(QStringLiteral("signInLabel")).toString(),
+                          avatar.isNull() ? std::nullopt : std::optional(avatar.toString())};
+}

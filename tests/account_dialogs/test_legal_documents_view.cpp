@@ -79,7 +79,7 @@ private slots:
 
     void sideBySideInTheDialogAndEachScrollsOnItsOwn()
     {
-        auto outcome = watch(showTermsDialog(w->root));
+        auto outcome = watch(askDialogView(w->root, QStringLiteral("account/TermsDialog.qml")));
         QTRY_VERIFY(item("legalDocumentsView"));
         QQuickItem *view = item("legalDocumentsView");
         // The dialog keeps 76 from the sides and 58 from the top and bottom.
@@ -118,7 +118,7 @@ private slots:
     void aSmallWindowShrinksTheCardAndKeepsEqualWidths()
     {
         w->resize(900, 640);
-        auto outcome = watch(showTermsDialog(w->root));
+        auto outcome = watch(askDialogView(w->root, QStringLiteral("account/TermsDialog.qml")));
         QTRY_VERIFY(item("legalDocumentsView"));
         QQuickItem *card = item("legalCard");
         QCOMPARE(card->width(), 900.0 - 152);

@@ -45,15 +45,16 @@ class TestOneLineFields : public QObject {
         QByteArray dialogName;
         QByteArray ready;
         if (surface == "sign-up") {
-            watch(showSignUpDialog(w->root, QString(), backend));
+            watch(showSignUpDialog(w->root, showDialogView(w->root, QStringLiteral("account/SignUpDialog.qml")), QString(), backend));
             dialogName = "signUpDialog";
             ready = "signUpEmailField";
         } else if (surface == "profile") {
-            watch(showProfileEditDialog(w->root, UserProfile{QStringLiteral("코르반타"), QString(), std::nullopt}, backend));
+            watch(editProfile(w->root, UserProfile{QStringLiteral("코르반타"), QString(), std::nullopt}, backend));
             dialogName = "profileEditDialog";
             ready = "profileNameField";
         } else {
-            watch(showPasswordResetDialog(w->root, QStringLiteral("demo@corvanta.test"), backend));
+            watch(showPasswordResetDialog(w->root, showDialogView(w->root, QStringLiteral("account/PasswordResetDialog.qml")),
+                                          QStringLiteral("demo@corvanta.test"), backend));
             dialogName = "passwordResetDialog";
             ready = "resetEmailField";
         }
