@@ -44,6 +44,7 @@ ModalCard {
                 avatarUrl: dialog.s.avatarUrl
 
                 AbstractButton {
+                    id: avatarButton
                     objectName: "profilePhotoBadge"
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -57,11 +58,11 @@ ModalCard {
                         color: Theme.ink
                         antialiasing: true
 
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 17
-                            color: "#FFFFFF"
-                            opacity: parent.parent.down ? 0.16 : parent.parent.hovered ? 0.08 : 0
+                        StateLayer {
+                            control: avatarButton
+                            tint: "#FFFFFF"
+                            pressOpacity: 0.16
+                            showsFocus: false
                         }
                     }
                     contentItem: PlainText {

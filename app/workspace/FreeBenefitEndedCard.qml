@@ -67,11 +67,10 @@ Rectangle {
                 radius: 9
                 color: Theme.usageAccent
 
-                Rectangle {
-                    anchors.fill: parent
-                    radius: parent.radius
-                    color: "#10242A"
-                    opacity: action.down ? 0.1 : action.hovered ? 0.08 : 0
+                StateLayer {
+                    control: action
+                    tint: "#10242A"
+                    showsFocus: false
                 }
             }
             contentItem: PlainText {

@@ -73,10 +73,11 @@ Rectangle {
                 ToolTip.text: "로그아웃"
                 onClicked: card.signOut()
 
-                background: Rectangle {
+                background: StateLayer {
+                    control: signOutButton
+                    tint: "#FFFFFF"
                     radius: width / 2
-                    color: "#FFFFFF"
-                    opacity: signOutButton.down ? 0.1 : signOutButton.hovered ? 0.08 : 0
+                    showsFocus: false
                 }
                 contentItem: MaterialIcon {
                     glyph: "\ue9ba"

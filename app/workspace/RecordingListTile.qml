@@ -28,11 +28,11 @@ AbstractButton {
         border.width: tile.selected ? 0 : 1
         border.color: Theme.line
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: tile.selected ? "#FFFFFF" : Theme.heading
-            opacity: tile.down ? 0.1 : tile.hovered ? 0.04 : 0
+        StateLayer {
+            control: tile
+            tint: tile.selected ? "#FFFFFF" : Theme.heading
+            hoverOpacity: 0.04
+            showsFocus: false
         }
     }
 

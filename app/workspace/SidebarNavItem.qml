@@ -22,11 +22,11 @@ AbstractButton {
         color: item.entrySelected ? "#FFFFFF" : "transparent"
 
         // The pressed and hovered look, tinted by the entry's text colour.
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: item.entrySelected ? Theme.ink : "#FFFFFF"
-            opacity: item.down ? 0.1 : item.hovered ? 0.06 : 0
+        StateLayer {
+            control: item
+            tint: item.entrySelected ? Theme.ink : "#FFFFFF"
+            hoverOpacity: 0.06
+            showsFocus: false
         }
     }
 
