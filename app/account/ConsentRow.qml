@@ -16,7 +16,7 @@ Item {
     implicitHeight: 5 + content.height + 5
 
     StateLayer {
-        radius: 8
+        radius: Theme.radiusControl
         tint: Theme.ink
         hovered: area.containsMouse
         pressed: area.pressed
@@ -56,7 +56,7 @@ Item {
                 text: "\ue5ca"
                 font.family: Theme.iconFontFamily
                 font.pixelSize: 14
-                color: "#FFFFFF"
+                color: Theme.textOnInk
             }
         }
 

@@ -60,7 +60,7 @@ ModalCard {
 
                         StateLayer {
                             control: avatarButton
-                            tint: "#FFFFFF"
+                            tint: Theme.textOnInk
                             pressOpacity: 0.16
                             showsFocus: false
                         }
@@ -69,7 +69,7 @@ ModalCard {
                         text: "\ue412"
                         font.family: Theme.iconFontFamily
                         font.pixelSize: 18
-                        color: "#FFFFFF"
+                        color: Theme.textOnInk
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
@@ -163,14 +163,14 @@ ModalCard {
                 enabled: !dialog.s.saving && !dialog.s.picking
                 onClicked: dialog.s.save()
                 background: Rectangle {
-                    radius: 8
+                    radius: Theme.radiusControl
                     color: save.enabled ? Theme.ink : Theme.disabledContainer
                     opacity: save.down ? 0.88 : 1
                 }
                 contentItem: PlainText {
                     text: save.text
                     font: save.font
-                    color: save.enabled ? "#FFFFFF" : Theme.disabledContent
+                    color: save.enabled ? Theme.textOnInk : Theme.disabledContent
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

@@ -19,7 +19,7 @@ AbstractButton {
 
         StateLayer {
             control: cell
-            tint: cell.daySelected ? "#FFFFFF" : Theme.heading
+            tint: cell.daySelected ? Theme.textOnInk : Theme.heading
             hoverOpacity: 0.05
             showsFocus: false
         }
@@ -33,7 +33,7 @@ AbstractButton {
             PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: cell.day
-                color: cell.daySelected ? "#FFFFFF" : cell.dayInMonth ? Theme.heading : "#C8CED7"
+                color: cell.daySelected ? Theme.textOnInk : cell.dayInMonth ? Theme.heading : "#C8CED7"
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Theme.weightBlack

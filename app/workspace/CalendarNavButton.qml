@@ -13,7 +13,7 @@ AbstractButton {
     hoverEnabled: true
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: "transparent"
         border.width: 1
         border.color: Theme.line

@@ -33,7 +33,7 @@ Rectangle {
             DesignSizeText {
                 Layout.fillWidth: true
                 text: "무료 혜택을 모두 사용했어요"
-                color: "#FFFFFF"
+                color: Theme.textOnInk
                 size: 13.5
                 weight: Theme.weightBlack
                 elide: Text.ElideRight

@@ -16,14 +16,14 @@ Item {
         anchors.fill: parent
         offsetY: 8
         boxOpaque: true
-        radius: 8
+        radius: Theme.radiusControl
         color: "#0A111827"
         blurRadius: 14
     }
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radiusControl
         color: Theme.surface
         border.width: 1
         border.color: Theme.line

@@ -15,7 +15,7 @@ Rectangle {
     readonly property int perLine: Math.max(1, Math.floor((width - 2 * padding + gap) / (cardWidth + gap)))
 
     implicitHeight: column.implicitHeight + 2 * padding
-    radius: 8
+    radius: Theme.radiusControl
     color: "#F5F7FA"
 
     Column {

@@ -19,7 +19,7 @@ PanelCard {
             Layout.fillWidth: true
             Layout.topMargin: 14
             implicitHeight: notice.implicitHeight + 26
-            radius: 8
+            radius: Theme.radiusControl
             color: "#F0F3F7"
 
             PlainText {

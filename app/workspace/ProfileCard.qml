@@ -15,7 +15,7 @@ Rectangle {
     signal editProfile()
 
     implicitHeight: column.implicitHeight + 28
-    radius: 8
+    radius: Theme.radiusControl
     color: "#14FFFFFF"
     border.width: 1
     border.color: "#1AFFFFFF"
@@ -43,7 +43,7 @@ Rectangle {
                     objectName: "profileName"
                     Layout.fillWidth: true
                     text: DisplayText.line(card.displayName)
-                    color: "#FFFFFF"
+                    color: Theme.textOnInk
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Theme.weightBlack
@@ -75,7 +75,7 @@ Rectangle {
 
                 background: StateLayer {
                     control: signOutButton
-                    tint: "#FFFFFF"
+                    tint: Theme.textOnInk
                     radius: width / 2
                     showsFocus: false
                 }

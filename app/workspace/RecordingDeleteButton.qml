@@ -21,7 +21,7 @@ ToolButton {
 
         StateLayer {
             control: button
-            tint: button.selected ? "#FFFFFF" : Theme.mutedText
+            tint: button.selected ? Theme.textOnInk : Theme.mutedText
             pressOpacity: 0.14
             showsFocus: false
         }

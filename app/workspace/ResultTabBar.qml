@@ -10,7 +10,7 @@ Rectangle {
 
     // The padding lies inside the 1-point border.
     implicitHeight: 36 + 2 * 6
-    radius: 8
+    radius: Theme.radiusControl
     color: Theme.subtleSurface
     border.width: 1
     border.color: Theme.line

@@ -18,13 +18,13 @@ AbstractButton {
     hoverEnabled: true
 
     background: Rectangle {
-        radius: 8
-        color: item.entrySelected ? "#FFFFFF" : "transparent"
+        radius: Theme.radiusControl
+        color: item.entrySelected ? Theme.surface : "transparent"
 
         // The pressed and hovered look, tinted by the entry's text colour.
         StateLayer {
             control: item
-            tint: item.entrySelected ? Theme.ink : "#FFFFFF"
+            tint: item.entrySelected ? Theme.ink : Theme.textOnInk
             hoverOpacity: 0.06
             showsFocus: false
         }

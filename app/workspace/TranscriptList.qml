@@ -58,7 +58,7 @@ ListView {
             implicitHeight: label.implicitHeight + 24
 
             background: Rectangle {
-                radius: 8
+                radius: Theme.radiusControl
                 color: row.active ? "#EAFBF7" : Theme.subtleSurface
                 border.width: 1
                 border.color: row.active ? Theme.playbackAccent : "transparent"
