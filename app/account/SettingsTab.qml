@@ -36,25 +36,16 @@ Item {
         anchors.bottomMargin: 30
         spacing: 0
 
-        PlainText {
-            objectName: "sectionTitle"
-            text: "설정"
-            color: Theme.heading
-            font.family: Theme.fontFamily
-            font.pixelSize: 36
-            font.weight: Theme.weightBlack
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(36 * 1.05)
-        }
-        PlainText {
-            Layout.topMargin: 10
-            text: "계정, 등록 제품, 지원 정보를 관리합니다."
-            color: Theme.secondaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
-            font.weight: Theme.weightExtraBold
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(16 * 1.35)
+        SectionHeader {
+            Layout.fillWidth: true
+            title: "설정"
+            description: "계정, 등록 제품, 지원 정보를 관리합니다."
+            titleSize: 36
+            titleLineHeight: 1.05
+            descriptionSize: 16
+            descriptionWeight: Theme.weightExtraBold
+            descriptionLineHeight: 1.35
+            gap: 10
         }
 
         Flickable {

@@ -41,29 +41,10 @@ Item {
         anchors.margins: 34
         spacing: 0
 
-        PlainText {
-            objectName: "sectionTitle"
+        SectionHeader {
             Layout.fillWidth: true
-            text: "AI 노트"
-            color: Theme.heading
-            font.family: Theme.fontFamily
-            font.pixelSize: 34
-            font.weight: Theme.weightBlack
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.15)
-        }
-
-        PlainText {
-            Layout.fillWidth: true
-            Layout.topMargin: 8
-            text: "AI 완료된 녹음 여러 개를 기간이나 주제로 묶어 다시 분석한 문서를 관리합니다."
-            color: Theme.secondaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            font.weight: Theme.weightBold
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.5)
-            wrapMode: Text.Wrap
+            title: "AI 노트"
+            description: "AI 완료된 녹음 여러 개를 기간이나 주제로 묶어 다시 분석한 문서를 관리합니다."
         }
 
         RowLayout {
