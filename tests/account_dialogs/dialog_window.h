@@ -43,7 +43,10 @@ public:
     ~DialogWindow()
     {
         // The items go while their window can still release their textures, then the window.
+        // A dialog still open answers its request with nothing as it goes; the waiting code
+        // resumes from the event loop, so that runs here too, before what it leaves is deleted.
         delete root;
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.reset();
         engine.reset();
