@@ -1,7 +1,7 @@
 // The recordings section drawn over recordings named with very long texts:
 //   bench_long_names CHARACTERS...
 // For each length: ten recordings whose names are that many UTF-16 units of markup-like Korean
-// text, loaded by the workspace's shell from a scripted backend (as the view suites do); then
+// text, loaded by the workspace's home screen from a scripted backend (as the view suites do); then
 // the sidebar and the recordings section (recent list, day list, detail pane of the first) are
 // made and drawn offscreen, after one draw with short names that loads the views' types.
 // Prints one line per length:
@@ -21,7 +21,7 @@
 
 #include "fake_workspace.h"
 #include "view_stage.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "workspace_fixtures.h"
 
 using fake_workspace::FakeBackend;
@@ -47,9 +47,9 @@ void measure(QQmlEngine &engine, QQuickWindow &window, qsizetype length, bool re
         backend->recordings.append(makeRecording(QStringLiteral("r%1").arg(i), longName(i, length), at(2025, 3, 14, 8 - i / 2)));
     auto clock = std::make_shared<FakeClock>(at(2025, 3, 14, 9));
 
-    HomeScreenState shell(backend, clock);
-    shell.setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-    shell.start();
+    HomeScreenState home(backend, clock);
+    home.setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+    home.start();
     settle();
 
     bool drawn = false;
@@ -58,9 +58,9 @@ void measure(QQmlEngine &engine, QQuickWindow &window, qsizetype length, bool re
     timer.start();
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Corvanta.App\n"
-                      "Item { width: 1450; height: 890; property alias shell: sidebar.shell\n"
+                      "Item { width: 1450; height: 890; property alias homeScreen: sidebar.homeScreen\n"
                       "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height }\n"
-                      "  RecordingsPane { x: 260; width: 1190; height: parent.height; shell: sidebar.shell }\n"
+                      "  RecordingsPane { x: 260; width: 1190; height: parent.height; homeScreen: sidebar.homeScreen }\n"
                       "}",
                       QUrl(QStringLiteral("qrc:/bench_long_names.qml")));
     std::unique_ptr<QObject> root(component.beginCreate(engine.rootContext()));
@@ -69,7 +69,7 @@ void measure(QQmlEngine &engine, QQuickWindow &window, qsizetype length, bool re
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         std::exit(1);
     }
-    item->setProperty("shell", QVariant::fromValue(&shell));
+    item->setProperty("homeScreen", QVariant::fromValue(&home));
     item->setParentItem(window.contentItem());
     component.completeCreate();
     window.update();

@@ -39,7 +39,7 @@
 #include <QUrl>
 
 #include "application_id.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "desktop_app.h"
 #include "fake_host.h"
 #include "fake_workspace.h"
@@ -47,8 +47,8 @@
 #include "main_flutter_window.h"
 #include "signin_harness.h"
 #include "stub_server.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/recording_detail_pane_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/recording_detail/recording_detail_pane_state.h"
 #include "workspace_fixtures.h"
 #include "workspace_probe.h"
 
@@ -252,9 +252,9 @@ int runLargeResult(int segments, const std::string &contentType)
     recording.summaryCount = 2;
     backend->recordings = {recording};
     auto clock = std::make_shared<fake_workspace::FakeClock>(at(2025, 3, 14, 9));
-    HomeScreenState shell(backend, clock);
-    shell.setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-    shell.start();
+    HomeScreenState home(backend, clock);
+    home.setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+    home.start();
     fake_workspace::settle();
 
     desktop_app::applyGlobalSettings();
@@ -267,7 +267,7 @@ int runLargeResult(int segments, const std::string &contentType)
         return fail("the window was not shown");
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Corvanta.App\n"
-                      "CanvasFrame { anchors.fill: parent; property alias shell: recordings.shell\n"
+                      "CanvasFrame { anchors.fill: parent; property alias homeScreen: recordings.homeScreen\n"
                       "  RecordingsPane { id: recordings; anchors.fill: parent; cornerRadius: 10 }\n"
                       "}",
                       QUrl(QStringLiteral("qrc:/bench_large_result.qml")));
@@ -275,7 +275,7 @@ int runLargeResult(int segments, const std::string &contentType)
     if (!created)
         return fail(qPrintable(component.errorString()));
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(created));
-    root->setProperty("shell", QVariant::fromValue(&shell));
+    root->setProperty("homeScreen", QVariant::fromValue(&home));
     root->setParentItem(window.contentItem());
     component.completeCreate();
     auto *pane = root->findChild<RecordingDetailPaneState *>(QStringLiteral("recordingDetailPaneState"));

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "workspace/playback_rules.h"
+#include "workspace/recording_detail/playback_rules.h"
 
 using std::chrono::milliseconds;
 

@@ -14,7 +14,7 @@ import urllib.request
 
 DEMO_EMAIL = "demo@corvanta.test"
 DEMO_PASSWORD = "corvanta-demo"
-# runner/application_id.h: the keyring service; app/core/session_store.h: the item's account.
+# runner/application_id.h: the keyring service; app/cloud/session_store.h: the item's account.
 KEYRING_SERVICE = "com.corvanta.ai"
 SESSION_KEY = "supabase_session_json"
 

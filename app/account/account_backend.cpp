@@ -1,6 +1,6 @@
 #include "account_backend.h"
 
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "models/action_result.h"
+#include "cloud/models/action_result.h"
 #include "supabase/json.h"
 
 // What the sign-up, password reset and profile dialogs ask of the backend. Each dialog holds

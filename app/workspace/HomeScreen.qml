@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvanta.App
 
-// The workspace: the sidebar beside the body of the section shown, and the shell's dialogs.
+// The workspace: the sidebar beside the body of the section shown, and the home screen's dialogs.
 Item {
     id: screen
     // The auth service's user object.
@@ -30,7 +30,7 @@ Item {
         id: sidebar
         width: 260
         height: parent.height
-        shell: homeState
+        homeScreen: homeState
         cornerRadius: screen.cornerRadius
         onCloseRequested: screen.closePage()
     }
@@ -47,19 +47,19 @@ Item {
 
     Component {
         id: recordingsBody
-        RecordingsPane { shell: homeState; cornerRadius: screen.cornerRadius }
+        RecordingsPane { homeScreen: homeState; cornerRadius: screen.cornerRadius }
     }
     Component {
         id: aiNotesBody
-        AiNotesScreen { shell: homeState; cornerRadius: screen.cornerRadius }
+        AiNotesScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius }
     }
     Component {
         id: sharesBody
-        ShareLinksScreen { shell: homeState; cornerRadius: screen.cornerRadius }
+        ShareLinksScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius }
     }
     Component {
         id: settingsBody
-        SettingsTab { shell: homeState; cornerRadius: screen.cornerRadius; onCloseRequested: screen.closePage() }
+        SettingsTab { homeScreen: homeState; cornerRadius: screen.cornerRadius; onCloseRequested: screen.closePage() }
     }
 
     Component {

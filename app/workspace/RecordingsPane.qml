@@ -6,7 +6,7 @@ import Corvanta.App
 // kept in step by the pane's state.
 Item {
     id: pane
-    property alias shell: paneState.shell
+    property alias homeScreen: paneState.homeScreen
     property real cornerRadius: 0
 
     RecordingsPaneState {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
-#include "core/desktop_app.h"
+#include "desktop_app.h"
 #include "dialog_outcome.h"
 #include "dialog_view.h"
-#include "models/user_profile.h"
-#include "profile_edit_dialog_state.h"
+#include "account/profile/profile_edit_dialog_state.h"
+#include "cloud/models/user_profile.h"
 #include "screenshots.h"
 
 // A window with a plain root item made by the application's QML engine, over which the
@@ -130,7 +130,7 @@ inline QCoro::Task<std::optional<UserProfile>> editProfile(QQuickItem *root, Use
 {
     DialogRequest::StateHandle<ProfileEditDialogState> state(
         new ProfileEditDialogState(std::move(backend), std::move(profile)));
-    auto asking = askDialogView(root, QStringLiteral("account/ProfileEditDialog.qml"), state.get());
+    auto asking = askDialogView(root, QStringLiteral("account/profile/ProfileEditDialog.qml"), state.get());
     const QVariant answer = co_await std::move(asking);
     if (answer.typeId() != QMetaType::QVariantMap)
         co_return std::nullopt;

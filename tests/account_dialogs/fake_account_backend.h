@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "account_backend.h"
-#include "delayed_call.h"
+#include "account/account_backend.h"
+#include "account/sign_up/delayed_call.h"
 
 // A backend whose answers the test scripts: each operation records what it was asked, waits
 // `delay`, then answers what its scripted function gives (or throws what it throws).

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "account_rules.h"
+#include "account/account_rules.h"
 
 // Which addresses and passwords the account dialogs accept.
 class TestAccountRules : public QObject {

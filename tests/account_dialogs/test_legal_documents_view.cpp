@@ -4,9 +4,8 @@
 
 #include <memory>
 
-#include "account_dialogs.h"
 #include "dialog_window.h"
-#include "legal_documents.h"
+#include "account/legal/legal_documents.h"
 
 // The terms of service and privacy policy: their content, and the view side by side with each
 // document scrolling on its own, in the dialog the settings page opens.
@@ -79,7 +78,7 @@ private slots:
 
     void sideBySideInTheDialogAndEachScrollsOnItsOwn()
     {
-        auto outcome = watch(askDialogView(w->root, QStringLiteral("account/TermsDialog.qml")));
+        auto outcome = watch(askDialogView(w->root, QStringLiteral("account/legal/TermsDialog.qml")));
         QTRY_VERIFY(item("legalDocumentsView"));
         QQuickItem *view = item("legalDocumentsView");
         // The dialog keeps 76 from the sides and 58 from the top and bottom.
@@ -118,7 +117,7 @@ private slots:
     void aSmallWindowShrinksTheCardAndKeepsEqualWidths()
     {
         w->resize(900, 640);
-        auto outcome = watch(askDialogView(w->root, QStringLiteral("account/TermsDialog.qml")));
+        auto outcome = watch(askDialogView(w->root, QStringLiteral("account/legal/TermsDialog.qml")));
         QTRY_VERIFY(item("legalDocumentsView"));
         QQuickItem *card = item("legalCard");
         QCOMPARE(card->width(), 900.0 - 152);

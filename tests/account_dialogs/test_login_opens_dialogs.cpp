@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "backend_service.h"
-#include "core/desktop_app.h"
+#include "cloud/backend_service.h"
+#include "desktop_app.h"
 #include "dialog_window.h"
 #include "fake_host.h"
-#include "login_form_state.h"
+#include "account/sign_in/login_form_state.h"
 
 // The sign-in page's two links open the real dialogs over the window, seeded with the form's
 // e-mail. The cloud address accepts connections and never answers.

@@ -7,8 +7,9 @@
 
 #include <memory>
 
-#include "account_dialogs.h"
-#include "backend_service.h"
+#include "account/password_reset/password_reset_dialog.h"
+#include "account/sign_up/sign_up_dialog.h"
+#include "cloud/backend_service.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 #include "fake_host.h"
@@ -45,7 +46,7 @@ class TestOneLineFields : public QObject {
         QByteArray dialogName;
         QByteArray ready;
         if (surface == "sign-up") {
-            watch(showSignUpDialog(w->root, showDialogView(w->root, QStringLiteral("account/SignUpDialog.qml")), QString(), backend));
+            watch(showSignUpDialog(w->root, showDialogView(w->root, QStringLiteral("account/sign_up/SignUpDialog.qml")), QString(), backend));
             dialogName = "signUpDialog";
             ready = "signUpEmailField";
         } else if (surface == "profile") {
@@ -53,7 +54,7 @@ class TestOneLineFields : public QObject {
             dialogName = "profileEditDialog";
             ready = "profileNameField";
         } else {
-            watch(showPasswordResetDialog(w->root, showDialogView(w->root, QStringLiteral("account/PasswordResetDialog.qml")),
+            watch(showPasswordResetDialog(w->root, showDialogView(w->root, QStringLiteral("account/password_reset/PasswordResetDialog.qml")),
                                           QStringLiteral("demo@corvanta.test"), backend));
             dialogName = "passwordResetDialog";
             ready = "resetEmailField";

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "fake_account_backend.h"
-#include "password_reset_dialog_state.h"
+#include "account/password_reset/password_reset_dialog_state.h"
 
 using supabase::Json;
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "account_dialogs.h"
+#include "account/password_reset/password_reset_dialog.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 
@@ -18,7 +18,7 @@ class TestPasswordResetDialogView : public QObject {
     std::unique_ptr<DialogWindow> w;
     std::shared_ptr<FakeAccountBackend> backend;
 
-    ShowDialog reset() const { return showDialogView(w->root, QStringLiteral("account/PasswordResetDialog.qml")); }
+    ShowDialog reset() const { return showDialogView(w->root, QStringLiteral("account/password_reset/PasswordResetDialog.qml")); }
     QQuickItem *item(const QString &name) const { return w->find(name); }
     QQuickItem *item(const char *name) const { return w->find(QString::fromLatin1(name)); }
     QQuickItem *box(int index) const { return item(QStringLiteral("codeBox%1").arg(index)); }

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "fake_account_backend.h"
-#include "profile_edit_dialog_state.h"
+#include "account/profile/profile_edit_dialog_state.h"
 #include "supabase/errors.h"
 
 // The profile editor's rules: the name rule, what a save sends and answers, the picture

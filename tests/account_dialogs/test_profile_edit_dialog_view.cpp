@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "account_dialogs.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "fake_account_backend.h"
-#include "sign_up_dialog_state.h"
+#include "account/sign_up/sign_up_dialog_state.h"
 
 using namespace std::chrono_literals;
 

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "await.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "local_cloud_process.h"
 
 inline const QString kDemoEmail = QStringLiteral("demo@corvanta.test");

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app_cloud.h"
-#include "app_host.h"
-#include "auth_session_call.h"
+#include "host/app_host.h"
+#include "host/auth_session_call.h"
 #include "await.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "engine/platform_exception.h"
 #include "failure_text.h"
 #include "fake_host.h"

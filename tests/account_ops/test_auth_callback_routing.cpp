@@ -7,9 +7,10 @@
 #include "channel_harness.h"
 #include "account_host.h"
 #include "account_test_support.h"
-#include "callback_url.h"
-#include "navigator.h"
-#include "payment_return_events.h"
+#include "cloud/callback_router.h"
+#include "cloud/callback_url.h"
+#include "base/navigator.h"
+#include "host/payment_return_events.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ struct Seen {
     QStringList errors;
     QStringList signedIn; // e-mail addresses
 
-    BackendService::AuthErrorCallback onError()
+    CallbackRouter::ErrorCallback onError()
     {
         return [this](const QString &message) { errors << message; };
     }
-    BackendService::SignedInCallback onSignedIn()
+    CallbackRouter::SignedInCallback onSignedIn()
     {
         return [this](const supabase::User &user) { signedIn << QString::fromStdString(user.email()); };
     }
@@ -46,7 +47,7 @@ class TestAuthCallbackRouting : public QObject {
         return host->callbackFor(address, AccountHost::Browser::Accept);
     }
 
-    void listen() { await(BackendService::listenForAuthCallbacks(seen->onError(), seen->onSignedIn())); }
+    void listen() { await(CallbackRouter::listen(seen->onError(), seen->onSignedIn())); }
 
     // A sign-in callback with the tokens of a new account: those its confirmation link hands
     // out, as anyone holding that account could forge one.
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(seen->errors, QStringList());
         QVERIFY(auth().currentSession());
         QVERIFY(host->storedSession());
-        QVERIFY(await(BackendService::takePendingAuthCallbackUrls()).isEmpty());
+        QVERIFY(await(CallbackRouter::takePendingUrls()).isEmpty());
     }
 
     // Any local program can hand the program a link. While a user is signed in, none replaces
@@ -179,7 +180,7 @@ private slots:
         const std::optional<std::string> stored = host->storedSession();
         QVERIFY(stored && QString::fromStdString(*stored).contains(kDemoEmail));
 
-        QSignalSpy events(&BackendService::paymentReturns(), &PaymentReturnEvents::paymentReturned);
+        QSignalSpy events(&CallbackRouter::paymentReturns(), &PaymentReturnEvents::paymentReturned);
         const QString payment = QStringLiteral("corvantaai://payment-return?status=success&plan=monthly");
         if (pushed) {
             listen();
@@ -245,12 +246,12 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(bool, pushed);
-        QSignalSpy events(&BackendService::paymentReturns(), &PaymentReturnEvents::paymentReturned);
+        QSignalSpy events(&CallbackRouter::paymentReturns(), &PaymentReturnEvents::paymentReturned);
         listen();
         if (pushed)
             QCOMPARE(push(url.toStdString()).kind, engine::MethodReply::Kind::Success);
         else
-            await(BackendService::handleCallbackUrl(url, seen->onError(), seen->onSignedIn()));
+            await(CallbackRouter::handleUrl(url, seen->onError(), seen->onSignedIn()));
         QCOMPARE(events.size(), 1);
         QCOMPARE(seen->signedIn, QStringList());
         QCOMPARE(seen->errors, QStringList());
@@ -309,7 +310,7 @@ private slots:
     void theLatestListenersCallbacksGetThePushes()
     {
         Seen earlier;
-        await(BackendService::listenForAuthCallbacks(earlier.onError(), earlier.onSignedIn()));
+        await(CallbackRouter::listen(earlier.onError(), earlier.onSignedIn()));
         listen();
         push(std::string("mailto:someone@example.com"));
         QTRY_COMPARE(seen->errors.size(), 1);
@@ -335,12 +336,12 @@ private slots:
     {
         QObject first, second;
         int firstCount = 0, secondCount = 0;
-        BackendService::notifyPaymentReturn(); // nobody listens: lost
-        connect(&BackendService::paymentReturns(), &PaymentReturnEvents::paymentReturned, &first, [&] { ++firstCount; });
-        connect(&BackendService::paymentReturns(), &PaymentReturnEvents::paymentReturned, &second, [&] { ++secondCount; });
+        CallbackRouter::notifyPaymentReturn(); // nobody listens: lost
+        connect(&CallbackRouter::paymentReturns(), &PaymentReturnEvents::paymentReturned, &first, [&] { ++firstCount; });
+        connect(&CallbackRouter::paymentReturns(), &PaymentReturnEvents::paymentReturned, &second, [&] { ++secondCount; });
         QCOMPARE(firstCount + secondCount, 0);
-        BackendService::notifyPaymentReturn();
-        BackendService::notifyPaymentReturn();
+        CallbackRouter::notifyPaymentReturn();
+        CallbackRouter::notifyPaymentReturn();
         QCOMPARE(firstCount, 2);
         QCOMPARE(secondCount, 2);
     }

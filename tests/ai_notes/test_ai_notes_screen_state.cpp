@@ -1,16 +1,16 @@
-// The AI notes page's rules over a shell fed by a scripted backend and a clock moved by hand:
+// The AI notes page's rules over a home screen fed by a scripted backend and a clock moved by hand:
 // loading the notes, periods and the recordings they offer, the selection, creating and
-// deleting notes with their dialogs, and what the shell is told.
+// deleting notes with their dialogs, and what the home screen is told.
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 #include "fake_workspace.h"
-#include "workspace/ai_notes_screen_state.h"
-#include "workspace/dialog_request.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/note_date_range_dialog_state.h"
+#include "workspace/ai_notes/ai_notes_screen_state.h"
+#include "ui/dialog_request.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/ai_notes/note_date_range_dialog_state.h"
 #include "workspace_fixtures.h"
 
 using fake_workspace::FakeBackend;
@@ -62,11 +62,11 @@ struct AskedDialog {
     QPointer<NoteDateRangeDialogState> range;
 };
 
-// A started shell and the page over it, with every dialog the page asks for recorded.
+// A started home screen and the page over it, with every dialog the page asks for recorded.
 struct Page {
     std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
     std::shared_ptr<FakeClock> clock;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
     std::unique_ptr<AiNotesScreenState> page;
     QList<AskedDialog> dialogs;
 
@@ -80,8 +80,8 @@ struct Page {
 
     void open()
     {
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->start();
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->start();
         settle();
         page = std::make_unique<AiNotesScreenState>();
         QObject::connect(page.get(), &AiNotesScreenState::createFailed, [this](DialogRequest *r) { record("create", r); });
@@ -90,7 +90,7 @@ struct Page {
         QObject::connect(page.get(), &AiNotesScreenState::deletionFailed, [this](DialogRequest *r) { record("delete", r); });
         QObject::connect(page.get(), &AiNotesScreenState::dateRangeRequested,
                          [this](DialogRequest *r, NoteDateRangeDialogState *d) { dialogs.append({"range", r, d}); });
-        page->setShell(shell.get());
+        page->setHomeScreen(home.get());
         settle();
         backend->calls.clear();
     }
@@ -136,13 +136,13 @@ class TestAiNotesScreenState : public QObject {
     Q_OBJECT
 
 private slots:
-    void enteringLoadsTheNotesAsRowsAndTellsTheShellTheirCount()
+    void enteringLoadsTheNotesAsRowsAndTellsTheHomeScreenTheirCount()
     {
         Page p;
         p.backend->notes.append(storedNote("n4", "넷째", {}, "tasks", at(2025, 1, 1)));
         p.open();
         QCOMPARE(p.titles(), (QStringList{"이번 주 회의록", "고객 니즈", "옛 정리", "넷째"}));
-        QCOMPARE(p.shell->aiNoteCount(), 4);
+        QCOMPARE(p.home->aiNoteCount(), 4);
         QCOMPARE(p.page->shownIndex(), 0);
         QCOMPARE(p.page->listHint(), QString());
 
@@ -166,13 +166,13 @@ private slots:
         Page p;
         p.backend->syncGate.closed = true;
         p.backend->notes.clear();
-        p.shell = std::make_unique<HomeScreenState>(p.backend, p.clock);
-        p.shell->start();
+        p.home = std::make_unique<HomeScreenState>(p.backend, p.clock);
+        p.home->start();
         settle();
         AiNotesScreenState page;
-        page.setShell(p.shell.get());
+        page.setHomeScreen(p.home.get());
         settle();
-        QVERIFY(p.shell->loading());
+        QVERIFY(p.home->loading());
         QCOMPARE(page.listHint(), QStringLiteral("AI 완료 녹음 목록을 불러오는 중입니다."));
         p.backend->syncGate.release();
         settle();
@@ -254,7 +254,7 @@ private slots:
         p.pick(NotePeriod::week);
         // a3 at Monday 00:00:00 is in; a4 half a second before it is not.
         QCOMPARE(p.candidateIds(), (QStringList{"a1", "a2", "a3"}));
-        p.page->setShell(nullptr);
+        p.page->setHomeScreen(nullptr);
         QCOMPARE(p.page->candidateRecordings().size(), 0);
     }
 
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(p.page->customRange(), std::nullopt);
     }
 
-    void creatingPutsTheServersNoteOnTopAndRefreshesTheShell()
+    void creatingPutsTheServersNoteOnTopAndRefreshesTheHomeScreen()
     {
         Page p;
         p.open();
@@ -426,10 +426,10 @@ private slots:
         QCOMPARE(created.decisions, QStringLiteral("- 결정"));
         QCOMPARE(p.page->detail()->title(), QStringLiteral("이번 달 회의록"));
         QVERIFY(p.dialogs.isEmpty());
-        // The shell reloads (no membership sync) and ends with the cloud's count.
+        // The home screen reloads (no membership sync) and ends with the cloud's count.
         QVERIFY(p.backend->calls.contains("recordings"));
         QVERIFY(!p.backend->calls.contains("sync"));
-        QCOMPARE(p.shell->aiNoteCount(), 4);
+        QCOMPARE(p.home->aiNoteCount(), 4);
         QVERIFY(viewChanges.size() > 0);
     }
 
@@ -480,7 +480,7 @@ private slots:
         QVERIFY(p.page->generating());
         QCOMPARE(p.titles().size(), 3);
         QCOMPARE(p.page->shownIndex(), 1);
-        QCOMPARE(p.shell->aiNoteCount(), 3);
+        QCOMPARE(p.home->aiNoteCount(), 3);
         p.answer();
         QVERIFY(!p.page->generating());
     }
@@ -510,7 +510,7 @@ private slots:
         p.answer(true);
         QCOMPARE(p.backend->count("deleteNote"), 1);
         QCOMPARE(p.titles(), (QStringList{"이번 주 회의록", "옛 정리"}));
-        QCOMPARE(p.shell->aiNoteCount(), 2);
+        QCOMPARE(p.home->aiNoteCount(), 2);
         QVERIFY(p.backend->calls.contains("recordings"));
     }
 
@@ -550,7 +550,7 @@ private slots:
         QCOMPARE(p.dialogs[0].request->title(), QStringLiteral("AI 노트를 삭제하지 못했습니다."));
         QCOMPARE(p.dialogs[0].request->message(), QStringLiteral("잠시 후 다시 시도해 주세요."));
         QCOMPARE(p.titles().size(), 3);
-        QCOMPARE(p.shell->aiNoteCount(), 3);
+        QCOMPARE(p.home->aiNoteCount(), 3);
         p.answer();
     }
 
@@ -581,15 +581,15 @@ private slots:
         p.page->selectNote(2);
         // Same number of recordings, one renamed: rows stay, no load.
         p.backend->recordings[0].fileName = QStringLiteral("바뀐 이름.wav");
-        p.shell->reload(false);
+        p.home->reload(false);
         settle();
-        QCOMPARE(p.backend->count("notes"), 1); // the shell's own count load
+        QCOMPARE(p.backend->count("notes"), 1); // the home screen's own count load
         QCOMPARE(p.page->shownIndex(), 2);
 
         // One recording more: the page reads its notes again and shows the first.
         p.backend->calls.clear();
         p.backend->recordings.append(aiRecording("a9", at(2025, 3, 3, 12)));
-        p.shell->reload(false);
+        p.home->reload(false);
         settle();
         QCOMPARE(p.backend->count("notes"), 2);
         QCOMPARE(p.page->shownIndex(), 0);
@@ -614,7 +614,7 @@ private slots:
         QCOMPARE(int(p.dialogs.size()), asked);
         for (const AskedDialog &dialog : p.dialogs)
             QVERIFY(!dialog.request);
-        QCOMPARE(p.shell->aiNoteCount(), 3);
+        QCOMPARE(p.home->aiNoteCount(), 3);
     }
 };
 

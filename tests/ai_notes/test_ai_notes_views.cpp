@@ -1,4 +1,4 @@
-// The AI notes section as drawn beside the sidebar over a shell fed by a scripted backend:
+// The AI notes section as drawn beside the sidebar over a home screen fed by a scripted backend:
 // selecting, periods and the calendar dialog, the recordings to use, creating, deleting, the
 // note's actions and its enlarged view. Screenshots land in <build>/screenshots.
 #include <QQmlComponent>
@@ -15,9 +15,9 @@
 #include "fake_workspace.h"
 #include "list_view_rows.h"
 #include "screenshots.h"
-#include "workspace/ai_notes_screen_state.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/row_list_model.h"
+#include "workspace/ai_notes/ai_notes_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "ui/row_list_model.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 
@@ -84,28 +84,28 @@ class TestAiNotesViews : public QObject {
     std::unique_ptr<FakeHost> host;
     std::shared_ptr<FakeBackend> backend;
     std::shared_ptr<FakeClock> clock;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
     std::unique_ptr<QQuickItem> root;
 
-    // The sidebar and the AI notes section on the canvas's scale, over a started shell.
+    // The sidebar and the AI notes section on the canvas's scale, over a started home screen.
     void show()
     {
         root.reset();
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-        shell->start();
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        home->start();
         settle();
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport Corvanta.App\n"
-                          "Item { width: 1450; height: 890; property alias shell: sidebar.shell\n"
+                          "Item { width: 1450; height: 890; property alias homeScreen: sidebar.homeScreen\n"
                           "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height; cornerRadius: 10 }\n"
-                          "  AiNotesScreen { x: 260; width: 1190; height: parent.height; shell: sidebar.shell; cornerRadius: 10 }\n"
+                          "  AiNotesScreen { x: 260; width: 1190; height: parent.height; homeScreen: sidebar.homeScreen; cornerRadius: 10 }\n"
                           "}",
                           QUrl(QStringLiteral("qrc:/ai_notes_views_test.qml")));
         QObject *created = component.beginCreate(engine->rootContext());
         QVERIFY2(created, qPrintable(component.errorString()));
         root.reset(qobject_cast<QQuickItem *>(created));
-        root->setProperty("shell", QVariant::fromValue(shell.get()));
+        root->setProperty("homeScreen", QVariant::fromValue(home.get()));
         root->setParentItem(window->contentItem());
         component.completeCreate();
         settle();
@@ -220,7 +220,7 @@ private slots:
             QTest::keyClick(window.get(), Qt::Key_Escape);
         settle();
         root.reset();
-        shell.reset();
+        home.reset();
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         host->settle();
@@ -456,8 +456,8 @@ private slots:
         QVERIFY(!shown("messageDialogTitle"));
 
         click(find("noteShareButton"));
-        QCOMPARE(shell->section(), WorkspaceSection::shares);
-        QCOMPARE(shell->pendingShareTarget()->subtitle, QStringLiteral("AI 완료 녹음 3개 · 녹음 3개 · 2025.03.13 · 회의록"));
+        QCOMPARE(home->section(), WorkspaceSection::shares);
+        QCOMPARE(home->pendingShareTarget()->subtitle, QStringLiteral("AI 완료 녹음 3개 · 녹음 3개 · 2025.03.13 · 회의록"));
     }
 
     void theEnlargedViewShowsTextAndALargeMindMap()

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "await.h"
-#include "workspace/dialog_request.h"
-#include "workspace/note_date_range_dialog_state.h"
+#include "ui/dialog_request.h"
+#include "workspace/ai_notes/note_date_range_dialog_state.h"
 #include "workspace_fixtures.h"
 
 namespace {

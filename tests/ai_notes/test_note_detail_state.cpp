@@ -1,5 +1,5 @@
 // The shown note's texts and mind map as each view cuts them, and its two actions: "공유"
-// through the shell, "PDF 저장" through the host's PDF channel with the outcome dialogs.
+// through the home screen, "PDF 저장" through the host's PDF channel with the outcome dialogs.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -8,10 +8,10 @@
 
 #include "fake_host.h"
 #include "fake_workspace.h"
-#include "workspace/dialog_request.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/note_detail_state.h"
-#include "workspace/note_pdf_export.h"
+#include "ui/dialog_request.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/ai_notes/note_detail_state.h"
+#include "workspace/ai_notes/note_pdf_export.h"
 #include "workspace_fixtures.h"
 
 using fake_workspace::settle;
@@ -131,9 +131,9 @@ private slots:
     void sharingANoteOpensTheSharePageForIt()
     {
         auto backend = std::make_shared<fake_workspace::FakeBackend>();
-        HomeScreenState shell(backend, std::make_shared<fake_workspace::FakeClock>());
+        HomeScreenState home(backend, std::make_shared<fake_workspace::FakeClock>());
         NoteDetailState detail;
-        detail.setShareHandler([&shell](const ShareTarget &target) { shell.openShareFor(target); });
+        detail.setShareHandler([&home](const ShareTarget &target) { home.openShareFor(target); });
         QList<Asked> asked;
         recordDialogs(detail, asked);
 
@@ -145,17 +145,17 @@ private slots:
         QCOMPARE(asked[0].kind, QStringLiteral("share"));
         QCOMPARE(asked[0].request->title(), QStringLiteral("공유할 AI 노트를 확인하지 못했습니다."));
         QCOMPARE(asked[0].request->message(), QStringLiteral("AI 노트를 다시 불러온 뒤 공유해 주세요."));
-        QCOMPARE(shell.section(), WorkspaceSection::recordings);
+        QCOMPARE(home.section(), WorkspaceSection::recordings);
         asked[0].request->answer();
 
         detail.setNote(sampleNote());
         detail.shareNote();
         settle();
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(shell.section(), WorkspaceSection::shares);
-        QVERIFY(shell.pendingShareTarget());
-        QCOMPARE(shell.pendingShareTarget()->sourceId, QStringLiteral("n1"));
-        QCOMPARE(shell.pendingShareTarget()->sourceType, DesktopShareSourceType::aiNote);
+        QCOMPARE(home.section(), WorkspaceSection::shares);
+        QVERIFY(home.pendingShareTarget());
+        QCOMPARE(home.pendingShareTarget()->sourceId, QStringLiteral("n1"));
+        QCOMPARE(home.pendingShareTarget()->sourceType, DesktopShareSourceType::aiNote);
     }
 
     void savingSendsTheNoteAndShowsWhereItWent()

@@ -2,10 +2,10 @@
 // lines, what sharing hands over and what its PDF holds.
 #include <QTest>
 
-#include "workspace/note_detail_state.h"
-#include "workspace/note_digest.h"
-#include "workspace/note_pdf_export.h"
-#include "workspace/note_texts.h"
+#include "workspace/ai_notes/note_detail_state.h"
+#include "workspace/ai_notes/note_digest.h"
+#include "workspace/ai_notes/note_pdf_export.h"
+#include "workspace/ai_notes/note_texts.h"
 #include "workspace_fixtures.h"
 
 namespace {

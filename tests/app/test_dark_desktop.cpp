@@ -9,7 +9,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "core/desktop_app.h"
+#include "desktop_app.h"
 #include "fake_host.h"
 #include "screenshots.h"
 

@@ -6,10 +6,10 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "core/desktop_app.h"
+#include "desktop_app.h"
 #include "fake_host.h"
-#include "font_weights.h"
-#include "navigator.h"
+#include "ui/font_weights.h"
+#include "base/navigator.h"
 
 class TestDesktopApp : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // characters as a reader sees them, with "…" after the cut.
 #include <QTest>
 
-#include "display_text.h"
+#include "ui/display_text.h"
 
 using display_text::cut;
 

@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "app_cloud.h"
-#include "app_exception.h"
-#include "app_release_gate.h"
+#include "base/app_exception.h"
+#include "release_gate/app_release_gate.h"
 #include "await.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "fake_opener.h"
 #include "local_cloud_process.h"
-#include "release_gate_screen_state.h"
-#include "system_open.h"
+#include "release_gate/release_gate_screen_state.h"
+#include "host/system_open.h"
 
 using DialogKind = ReleaseGateScreenState::DialogKind;
 

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "app_release_gate.h"
-#include "release_gate_screen_state.h"
+#include "release_gate/app_release_gate.h"
+#include "release_gate/release_gate_screen_state.h"
 
 using supabase::Json;
 

@@ -11,9 +11,9 @@
 #include "app_cloud.h"
 #include "desktop_app.h"
 #include "fake_opener.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "local_cloud_process.h"
-#include "release_gate_screen_state.h"
+#include "release_gate/release_gate_screen_state.h"
 #include "screenshots.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app_cloud.h"
 #include "await.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "fake_host.h"
 #include "stub_server.h"
 

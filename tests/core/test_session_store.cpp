@@ -10,7 +10,7 @@
 #include "app_cloud.h"
 #include "await.h"
 #include "engine/platform_exception.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "fake_host.h"
 #include "local_cloud_process.h"
 
@@ -415,4 +415,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSessionStore)
 #include "test_session_store.moc"
-#include "core/session_store.h"
+#include "cloud/session_store.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "shadow_slices.h"
+#include "ui/shadow_slices.h"
 
 // The shadow drawn from slices of one small image must look like the shadow blurred whole,
 // for boxes of any size, at any pixel scale, with or without the part under the box.

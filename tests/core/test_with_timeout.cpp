@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "async/with_timeout.h"
+#include "base/with_timeout.h"
 #include "await.h"
 
 using namespace std::chrono_literals;

@@ -14,12 +14,11 @@
 
 #include <memory>
 
-#include "application_id.h"
 #include "account_cloud.h"
 #include "await.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "main_flutter_window.h"
-#include "models/user_profile.h"
+#include "cloud/models/user_profile.h"
 #include "signin_harness.h"
 
 namespace {
@@ -153,8 +152,8 @@ private slots:
         QVERIFY(runtimeDir_.isValid());
         QVERIFY(pictures_.isValid());
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
-        QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
     }
 
     void init()
@@ -352,7 +351,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    QApplication::setDesktopFileName(applicationId());
     TestE2eAccountDialogs test;
     return QTest::qExec(&test, argc, argv);
 }

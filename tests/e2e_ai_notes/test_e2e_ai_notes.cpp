@@ -14,16 +14,13 @@
 
 #include <memory>
 
-#include "application_id.h"
 #include "main_flutter_window.h"
 #include "poppler.h"
 #include "signin_harness.h"
-#include "workspace/recordings_pane_state.h"
+#include "workspace/recordings/recordings_pane_state.h"
 
 namespace {
 
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-const QString demoPassword = QStringLiteral("corvanta-demo");
 const QString notesFunction = QStringLiteral("POST /functions/v1/cloud-recording-upload");
 
 struct DemoNote {
@@ -117,14 +114,6 @@ class TestE2eAiNotes : public QObject {
         return count && count->isVisible() ? count->property("text").toString() : QString();
     }
 
-    bool pageStackIdle() const
-    {
-        return QTest::qWaitFor([this] {
-            QQuickItem *stack = item(QStringLiteral("pageStack"));
-            return stack && !stack->property("busy").toBool();
-        }, 5000);
-    }
-
     bool control(const QString &path, const QJsonObject &body) const { return e2e_cloud::control(path, body); }
 
     // Leaves the section and comes back: the page starts afresh and reads the cloud's notes.
@@ -171,31 +160,23 @@ private slots:
         dirs.close();
         qputenv("XDG_CONFIG_HOME", configHome_.path().toUtf8());
 
-        QVERIFY2(control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
         QVERIFY(control(QStringLiteral("/__control/usage"),
                         {{"email", demoEmail}, {"freeNoteTotalCount", 10}, {"freeNoteUsedCount", 0}}));
         e2e_keyring::clearSession();
         QCOMPARE(demoNotes().size(), 4);
 
         app_ = std::make_unique<SignInHarness>();
-        QString error;
         QVERIFY2(app_->start(&error), qPrintable(error));
         QVERIFY(app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000));
-        app_->typeInto(item(QStringLiteral("emailField")), demoEmail);
-        app_->typeInto(item(QStringLiteral("passwordField")), demoPassword);
-        app_->click(item(QStringLiteral("signInButton")));
-        QVERIFY2(app_->waitUntilDrawn(QStringLiteral("recentList"), 20000), qPrintable(app_->describe()));
-        QVERIFY(pageStackIdle());
+        QVERIFY(signInAsDemo(*app_));
     }
 
     void cleanupTestCase()
     {
         app_.reset();
         e2e_keyring::clearSession();
-        control(QStringLiteral("/__control/reset"), {});
-        // The demo account's own allowance.
-        control(QStringLiteral("/__control/usage"), {{"email", demoEmail}, {"freeNoteTotalCount", 3}, {"freeNoteUsedCount", 1}});
     }
 
     // A failed step leaves no dialog in the way of the next one.
@@ -348,8 +329,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(applicationId());
     TestE2eAiNotes test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,17 +3,18 @@
 // six loads, its membership sync on return to the foreground and recording deletion. One table
 // of rows (call × fault); each row checks what the user sees, that a click still works
 // afterwards and that nothing was lost (the stored session, the recordings, the shown values).
+// The table runs in parts side by side, one per call (CTest runs one entry per part).
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "account/login_form_state.h"
-#include "application_id.h"
 #include "cloud_faults.h"
 #include "engine/lifecycle.h"
 #include "engine/view_controller.h"
@@ -22,9 +23,6 @@
 #include "workspace_probe.h"
 
 namespace {
-
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-const QString demoPassword = QStringLiteral("corvanta-demo");
 
 const QString signInFailed = QStringLiteral("로그인 실패");
 const QString unreachableText = QStringLiteral("Supabase 연결을 확인하지 못했습니다.");
@@ -107,6 +105,20 @@ const QList<CloudCall> &cloudCalls()
          true, {}, {"nav-shares", "shareLinkTile", "shareListHint", "아직 생성된 공유 링크가 없습니다."}},
     };
     return calls;
+}
+
+// A call's rows as a part of the table: its name in lower case with "_" between the words
+// ("share links and ai notes": share_links_and_ai_notes). CORVANTA_TEST_PART chooses the rows of
+// one call, every row without it; each part brings about the state its rows need on its own.
+QString partOf(const CloudCall &call)
+{
+    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
+    return call.name.toLower().replace(separators, QStringLiteral("_"));
+}
+
+QString chosenPart()
+{
+    return qEnvironmentVariable("CORVANTA_TEST_PART");
 }
 
 const CloudCall *callNamed(const QString &name)
@@ -279,12 +291,6 @@ class TestE2eFaults : public QObject {
                !workspace_->text(QStringLiteral("storageMeter"), "detailText").isEmpty();
     }
 
-    void typeCredentials()
-    {
-        app_->typeInto(item(QStringLiteral("emailField")), demoEmail);
-        app_->typeInto(item(QStringLiteral("passwordField")), demoPassword);
-    }
-
     // A signed-in workspace with every load landed (tokens expiring at once when asked).
     bool openWorkspace(bool expiringTokens)
     {
@@ -293,24 +299,10 @@ class TestE2eFaults : public QObject {
         e2e_keyring::clearSession();
         if (expiringTokens && !shortLivedTokens())
             return false;
-        if (!launch())
-            return false;
-        typeCredentials();
-        app_->click(item(QStringLiteral("signInButton")));
-        if (!app_->waitUntilDrawn(QStringLiteral("recentList"), 20000))
+        if (!launch() || !signInAsDemo(*app_))
             return false;
         expiringTokens_ = expiringTokens;
-        return QTest::qWaitFor([this] { return workspaceFilled(); }, 10000) && waitForPageStack();
-    }
-
-    bool waitForPageStack() const
-    {
-        return QTest::qWaitFor(
-            [this] {
-                QQuickItem *stack = app_->visibleItem(QStringLiteral("pageStack"));
-                return stack && !stack->property("busy").toBool();
-            },
-            5000);
+        return QTest::qWaitFor([this] { return workspaceFilled(); }, 10000);
     }
 
     // A click still works: the sign-in button answers empty fields with its own dialog, which
@@ -358,7 +350,18 @@ private slots:
     {
         QVERIFY(runtimeDir_.isValid());
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
-        QVERIFY2(clearCloudFaults(), "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        // Run in parts, each part is a call and every call is a part: a call left out would
+        // lose its rows unseen.
+        if (!chosenPart().isEmpty()) {
+            const QStringList parts = qEnvironmentVariable("CORVANTA_TEST_PARTS").split(QLatin1Char(','));
+            const auto isChosen = [](const CloudCall &call) { return partOf(call) == chosenPart(); };
+            QVERIFY2(std::any_of(cloudCalls().begin(), cloudCalls().end(), isChosen),
+                     qPrintable(QStringLiteral("no call is the part ") + chosenPart()));
+            for (const CloudCall &call : cloudCalls())
+                QVERIFY2(parts.contains(partOf(call)), qPrintable(QStringLiteral("no part runs ") + partOf(call)));
+        }
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
         e2e_keyring::clearSession();
     }
 
@@ -366,7 +369,6 @@ private slots:
     {
         close();
         e2e_keyring::clearSession();
-        clearCloudFaults();
     }
 
     // A failed row leaves no dialog, fault or expired login in the way of the next one.
@@ -390,6 +392,8 @@ private slots:
         // workspace, and last the workspace whose tokens expire.
         for (const bool expiring : {false, true}) {
             for (const CloudCall &call : cloudCalls()) {
+                if (!chosenPart().isEmpty() && partOf(call) != chosenPart())
+                    continue;
                 for (const CloudFault fault : faultsOf(call)) {
                     if ((fault == CloudFault::ExpiredTokenRefreshFails) != expiring)
                         continue;
@@ -467,15 +471,13 @@ void TestE2eFaults::runSignInCase(const CloudCall &call, CloudFault fault)
         e2e_keyring::clearSession();
         QVERIFY(launch());
     }
-    auto *form = qobject_cast<LoginFormState *>(app_->formState());
-    QVERIFY(form);
     // The shortest limit the form is given in tests; the server answers well after it and then
     // refuses, so that nothing signs in behind the test's back.
     const int limitMs = 1500;
-    form->setTimeLimit(std::chrono::milliseconds(limitMs));
+    QVERIFY(app_->setSignInTimeLimit(std::chrono::milliseconds(limitMs)));
     QVERIFY(injectCloudFault(fault, call.path, {limitMs + 2500, true}));
     if (item(QStringLiteral("emailField"))->property("text").toString().isEmpty())
-        typeCredentials();
+        QVERIFY(enterDemoCredentials(*app_));
     const int before = calls(call);
     app_->click(item(QStringLiteral("signInButton")));
     const QString sight = checkSight(*app_, expectedSight(call, fault), limitMs + 8000);
@@ -749,8 +751,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(applicationId());
     TestE2eFaults test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -15,15 +15,12 @@
 #include <QTest>
 
 #include "app_delegate.h"
-#include "application_id.h"
 #include "main_flutter_window.h"
 #include "signin_harness.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 
 namespace {
 
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-const QString demoPassword = QStringLiteral("corvanta-demo");
 const QString checkoutFunction = QStringLiteral("/functions/v1/stripe-checkout");
 const QString syncRoute = QStringLiteral("POST /functions/v1/sync-membership");
 const QString paymentError = QStringLiteral("결제를 진행할 수 없습니다");
@@ -159,19 +156,6 @@ class TestE2eMembership : public QObject {
         return true;
     }
 
-    // Signs in with the demo account's password on the sign-in page, whatever its fields held.
-    void signInWithEmail()
-    {
-        for (const auto &[field, value] : {std::pair{QStringLiteral("emailField"), demoEmail},
-                                           std::pair{QStringLiteral("passwordField"), demoPassword}}) {
-            app_->click(item(field));
-            QTest::keyClick(app_->window(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(app_->window(), Qt::Key_Backspace);
-            app_->typeInto(item(field), value);
-        }
-        app_->click(item(QStringLiteral("signInButton")));
-    }
-
     void confirmLastDialog()
     {
         const auto dialogs = app_->dialogs();
@@ -199,8 +183,8 @@ private slots:
         qputenv("E2E_BROWSER_CHOICE", "accept");
         qputenv("E2E_PROGRAM", (qEnvironmentVariable("CORVANTA_BUILD_DIR") + QStringLiteral("/bin/corvanta-ai")).toUtf8());
 
-        QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
         QVERIFY(membership({{"plan", "none"}, {"status", "inactive"}, {"periodEndsAt", QJsonValue()}}));
         QVERIFY(e2e_cloud::control(QStringLiteral("/__control/account-deletion"),
                                    {{"email", demoEmail}, {"dataDeletionAt", QJsonValue()}}));
@@ -208,13 +192,10 @@ private slots:
         AppDelegate::pendingAuthCallbackUrls().clear();
 
         app_ = std::make_unique<SignInHarness>();
-        QString error;
         QVERIFY2(app_->start(&error), qPrintable(error));
         QVERIFY(app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000));
-        signInWithEmail();
+        QVERIFY(signInAsDemo(*app_));
         QVERIFY2(app_->waitUntilDrawn(QStringLiteral("nav-settings"), 20000), qPrintable(app_->describe()));
-        QVERIFY(waitFor([this] { return !item(QStringLiteral("pageStack")) ||
-                                        !item(QStringLiteral("pageStack"))->property("busy").toBool(); }));
         QTRY_COMPARE(text(QStringLiteral("profilePlan")), QStringLiteral("체험"));
     }
 
@@ -233,15 +214,6 @@ private slots:
     {
         app_.reset();
         e2e_keyring::clearSession();
-        membership({{"plan", "none"}, {"status", "inactive"}, {"periodEndsAt", QJsonValue()}});
-        e2e_cloud::control(QStringLiteral("/__control/account-deletion"), {{"email", demoEmail}, {"dataDeletionAt", QJsonValue()}});
-        // The demo account's allowance, as the other suites expect it.
-        e2e_cloud::control(QStringLiteral("/__control/usage"), {{"email", demoEmail},
-                                                               {"freeTotalSeconds", 18000},
-                                                               {"freeUsedSeconds", 5400},
-                                                               {"freeNoteTotalCount", 3},
-                                                               {"freeNoteUsedCount", 1}});
-        e2e_cloud::control(QStringLiteral("/__control/reset"), {});
     }
 
     void aPaymentAddressThatIsNotAWebPageOpensNothing_data()
@@ -522,7 +494,7 @@ private slots:
         QVERIFY(app_->waitUntilDrawn(QStringLiteral("signInButton"), 10000));
         QVERIFY(waitFor([this] { return app_->formState() && !app_->formBusy(); }));
         const int withdrawals = e2e_cloud::logCount(QStringLiteral("POST /rest/v1/rpc/cancel_account_deletion"));
-        signInWithEmail();
+        QVERIFY(signInAsDemo(*app_));
         QVERIFY2(app_->waitForHome(20000), qPrintable(describe()));
         QVERIFY(waitFor([&] {
             return e2e_cloud::logCount(QStringLiteral("POST /rest/v1/rpc/cancel_account_deletion")) > withdrawals;
@@ -542,7 +514,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    QApplication::setDesktopFileName(applicationId());
     TestE2eMembership test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,6 +3,7 @@
 // page, makes the user's choice, and starts corvanta-ai with the callback URL the way a desktop
 // opens a URL of the program's scheme. That later launch hands the URL over to the running
 // program under test.
+#include <chrono>
 #include <memory>
 
 #include <QApplication>
@@ -16,17 +17,9 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "application_id.h"
 #include "app_delegate.h"
 #include "log_capture.h"
 #include "signin_harness.h"
-
-namespace {
-
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-
-
-} // namespace
 
 class TestE2eBrowserSignIn : public QObject {
     Q_OBJECT
@@ -89,8 +82,8 @@ private slots:
         qputenv("E2E_BROWSER_LOG", browserLog_.toUtf8());
         qputenv("E2E_PROGRAM", (qEnvironmentVariable("CORVANTA_BUILD_DIR") + QStringLiteral("/bin/corvanta-ai")).toUtf8());
 
-        QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
     }
 
     void init()
@@ -242,6 +235,10 @@ private slots:
     void browserLeftOpenTimesOutAndALaterSignInTakesItsAnswer()
     {
         QVERIFY(launch());
+        // The page's limit, shortened so as not to wait out its 35 s: long enough for the
+        // checks of the busy form below.
+        const int limitMs = 5000;
+        QVERIFY(app_->setSignInTimeLimit(std::chrono::milliseconds(limitMs)));
         choose("hold");
         app_->click(item("googleButton"));
         QElapsedTimer waited;
@@ -256,8 +253,9 @@ private slots:
         QVERIFY(item("emailField")->isEnabled());
         QVERIFY(app_->saveScreenshot(QStringLiteral("signin-busy-browser.png")));
 
-        QVERIFY(app_->waitForDialog(45000));
-        QVERIFY2(waited.elapsed() >= 33000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(app_->waitForDialog(limitMs + 10000));
+        // Not earlier than the page's limit (its timer started with the click, before this one).
+        QVERIFY2(waited.elapsed() >= limitMs - 100, qPrintable(QString::number(waited.elapsed())));
         auto dialogs = app_->dialogs();
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].title, QStringLiteral("Google 로그인 실패"));
@@ -268,7 +266,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
 
         // The given-up attempt no longer holds the browser sign-in: a new click opens the
-        // browser again at once.
+        // browser again at once. This attempt has the page's own limit, as the late answer
+        // below must reach it while it runs.
+        QVERIFY(app_->restoreSignInTimeLimit());
         choose("hold");
         app_->click(item("googleButton"));
         QVERIFY(QTest::qWaitFor([this] { return browserLog(QStringLiteral("opened ")).size() == 2; }, 5000));
@@ -296,7 +296,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    QApplication::setDesktopFileName(applicationId());
     TestE2eBrowserSignIn test;
     return QTest::qExec(&test, argc, argv);
 }

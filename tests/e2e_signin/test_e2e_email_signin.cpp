@@ -1,5 +1,6 @@
 // E-mail sign-in through the real window, channels, application library, keyring and local
 // cloud: what the user types and clicks, what the page shows, and what stays in the keyring.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -12,14 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "application_id.h"
 #include "log_capture.h"
 #include "signin_harness.h"
 
 namespace {
 
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-const QString demoPassword = QStringLiteral("corvanta-demo");
 const QString tokenRoute = QStringLiteral("POST /auth/v1/token");
 
 // Set in the copy of this program that stands for the next launch of the application.
@@ -30,7 +28,7 @@ int runRestartedApplication()
 {
     SignInHarness harness;
     QString error;
-    if (!harness.start(&error)) {
+    if (!e2e_cloud::start(&error) || !harness.start(&error)) {
         std::printf("start-failed %s\n", qPrintable(error));
         return 2;
     }
@@ -79,8 +77,8 @@ private slots:
         log_ = std::make_unique<LogCapture>();
         // A runtime folder of its own: the single-instance socket lives there.
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
-        QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
     }
 
     void init()
@@ -188,25 +186,29 @@ private slots:
     void silentServerShowsTheDelayTextAndFreesTheForm()
     {
         QVERIFY(launch());
-        // The server holds the answer past the page's 35 s, then refuses, so that nothing
+        // The page's limit, shortened so as not to wait out its 35 s: long enough for the
+        // checks of the busy form below.
+        const int limitMs = 5000;
+        QVERIFY(app_->setSignInTimeLimit(std::chrono::milliseconds(limitMs)));
+        // The server holds the answer past the page's limit, then refuses, so that nothing
         // signs in behind the test's back.
         QVERIFY(e2e_cloud::control(QStringLiteral("/__control/route"),
                                    {{QStringLiteral("path"), QStringLiteral("/auth/v1/token")},
-                                    {QStringLiteral("delayMs"), 38000},
+                                    {QStringLiteral("delayMs"), limitMs + 3000},
                                     {QStringLiteral("failStatus"), 503},
                                     {QStringLiteral("times"), 1}}));
         fillAndSubmit(demoEmail, demoPassword);
+        QElapsedTimer waited;
+        waited.start();
         QVERIFY2(QTest::qWaitFor([this] { return app_->formBusy(); }, 2000), qPrintable(app_->describe()));
         QCOMPARE(item("signInButton")->property("text").toString(), QStringLiteral("확인 중..."));
         QVERIFY(!item("signInButton")->isEnabled());
         QVERIFY(!item("googleButton")->isEnabled());
         QVERIFY(app_->saveScreenshot(QStringLiteral("signin-busy.png")));
 
-        QElapsedTimer waited;
-        waited.start();
-        QVERIFY(app_->waitForDialog(45000));
-        // Not earlier than the page's limit.
-        QVERIFY2(waited.elapsed() >= 33000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(app_->waitForDialog(limitMs + 10000));
+        // Not earlier than the page's limit (its timer started with the click, before this one).
+        QVERIFY2(waited.elapsed() >= limitMs - 100, qPrintable(QString::number(waited.elapsed())));
         const auto dialogs = app_->dialogs();
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].title, QStringLiteral("로그인 실패"));
@@ -241,8 +243,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(applicationId());
     if (qEnvironmentVariableIsSet(restartRole))
         return runRestartedApplication();
     TestE2eEmailSignIn test;

@@ -1,6 +1,6 @@
 // Links handed to the running program by other programs, end to end: a later launch of the real
 // corvanta-ai carries them over to the window, channels and application library in this
-// process, with the keyring and the local cloud of the e2e_cloud fixture. Any local program (or
+// process, with the keyring and the suite's local cloud. Any local program (or
 // a web page the user lets open a link) can do this, so what such a link may do is limited.
 #include <algorithm>
 #include <memory>
@@ -14,16 +14,13 @@
 #include <QTest>
 
 #include "account_cloud.h"
-#include "application_id.h"
 #include "app_delegate.h"
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "log_capture.h"
 #include "signin_harness.h"
 
 namespace {
 
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-const QString demoPassword = QStringLiteral("corvanta-demo");
 const QString otherPassword = QStringLiteral("Other-user1!");
 const QString droppedLine = QStringLiteral("a link handed to the program while a user is signed in was dropped");
 
@@ -96,8 +93,8 @@ private slots:
         log_ = std::make_unique<LogCapture>();
         // A runtime folder of its own: the single-instance socket lives there.
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
-        QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
         otherEmail_ = account_cloud::freshEmail(QStringLiteral("other"));
         QVERIFY(account_cloud::createConfirmedAccount(otherEmail_, otherPassword));
     }
@@ -227,8 +224,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(applicationId());
     TestE2eHandedLinks test;
     return QTest::qExec(&test, argc, argv);
 }

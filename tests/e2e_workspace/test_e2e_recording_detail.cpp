@@ -15,18 +15,15 @@
 
 #include <memory>
 
-#include "application_id.h"
 #include "main_flutter_window.h"
 #include "poppler.h"
 #include "pypdf.h"
 #include "signin_harness.h"
-#include "workspace/recording_texts.h"
+#include "workspace/common/recording_texts.h"
 #include "workspace_probe.h"
 
 namespace {
 
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-const QString demoPassword = QStringLiteral("corvanta-demo");
 const QString recordingFunction = QStringLiteral("/functions/v1/cloud-recording-upload");
 
 // The access-log line of a request for the recording's signed audio address.
@@ -189,24 +186,16 @@ private slots:
         useDesktopFolder(desktopParent_.filePath(QStringLiteral("Desktop")));
         QVERIFY2(weekly_.segments.size() >= 5 && interview_.segments.size() >= 5 && !lecture_.segments.isEmpty(),
                  "the demo recordings this suite plays are not in the demo data");
-        QVERIFY2(e2e_cloud::control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
         e2e_keyring::clearSession();
 
         app_ = std::make_unique<SignInHarness>();
         workspace_ = std::make_unique<WorkspaceProbe>(*app_);
-        QString error;
         QVERIFY2(app_->start(&error), qPrintable(error));
         QVERIFY(app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000));
-        app_->typeInto(item(QStringLiteral("emailField")), demoEmail);
-        app_->typeInto(item(QStringLiteral("passwordField")), demoPassword);
-        app_->click(item(QStringLiteral("signInButton")));
-        QVERIFY2(app_->waitUntilDrawn(QStringLiteral("recentList"), 20000), qPrintable(app_->describe()));
+        QVERIFY(signInAsDemo(*app_));
         QVERIFY(QTest::qWaitFor([this] { return !workspace_->recentRows().isEmpty(); }, 10000));
-        // The page stack takes no input while the workspace slides in.
-        QQuickItem *stack = item(QStringLiteral("pageStack"));
-        QVERIFY(stack);
-        QVERIFY(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000));
     }
 
     void cleanupTestCase()
@@ -214,7 +203,6 @@ private slots:
         workspace_.reset();
         app_.reset();
         e2e_keyring::clearSession();
-        e2e_cloud::control(QStringLiteral("/__control/reset"), {});
     }
 
     void cleanup()
@@ -389,8 +377,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(applicationId());
     TestE2eRecordingDetail test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,5 @@
 // The share links page end to end: the real window, channels, application library, keyring
-// and the local cloud of the e2e_cloud fixture. A demo recording is handed over, a link made
+// and the suite's local cloud. A demo recording is handed over, a link made
 // with a chosen scope and expiry lands on the clipboard and its public page shows exactly
 // that scope; stopping, sharing again and deleting reach the public page too; the demo's
 // expired and stopped links read as such; failed calls leave the list as it was.
@@ -16,20 +16,17 @@
 
 #include <memory>
 
-#include "application_id.h"
 #include "main_flutter_window.h"
 #include "await.h"
-#include "core/cloud_repository.h"
+#include "cloud/cloud_repository.h"
 #include "signin_harness.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/recording_texts.h"
-#include "workspace/share_links_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/common/recording_texts.h"
+#include "workspace/shares/share_links_screen_state.h"
 #include "workspace_probe.h"
 
 namespace {
 
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-const QString demoPassword = QStringLiteral("corvanta-demo");
 const QString recordingFunction = QStringLiteral("/functions/v1/cloud-recording-upload");
 
 struct PageAnswer {
@@ -229,19 +226,15 @@ private slots:
     {
         QVERIFY(runtimeDir_.isValid());
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
-        QVERIFY2(control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
         e2e_keyring::clearSession();
 
         app_ = std::make_unique<SignInHarness>();
         workspace_ = std::make_unique<WorkspaceProbe>(*app_);
-        QString error;
         QVERIFY2(app_->start(&error), qPrintable(error));
         QVERIFY(app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000));
-        app_->typeInto(item(QStringLiteral("emailField")), demoEmail);
-        app_->typeInto(item(QStringLiteral("passwordField")), demoPassword);
-        QVERIFY2(press(QStringLiteral("signInButton")), qPrintable(describe()));
-        QVERIFY(QTest::qWaitFor([this] { return shell() != nullptr; }, 20000));
+        // Watching from before the sign-in, whose loads start the refresh's cycle.
         sinceRefresh_.start();
         connect(&refreshWatch_, &QTimer::timeout, this, [this] {
             const int reads = e2e_cloud::logCount(QStringLiteral("GET /rest/v1/user_profiles"));
@@ -251,10 +244,7 @@ private slots:
             }
         });
         refreshWatch_.start(100);
-        QVERIFY2(app_->waitUntilDrawn(QStringLiteral("recentList"), 20000), qPrintable(describe()));
-        QQuickItem *stack = item(QStringLiteral("pageStack"));
-        QVERIFY(stack);
-        QVERIFY(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000));
+        QVERIFY2(signInAsDemo(*app_), qPrintable(describe()));
         QVERIFY(QTest::qWaitFor([this] { return shell() && !shell()->recordings().isEmpty(); }, 10000));
 
         // A demo recording with an AI result, as the other suites may have changed the demo.
@@ -273,7 +263,6 @@ private slots:
         workspace_.reset();
         app_.reset();
         e2e_keyring::clearSession();
-        control(QStringLiteral("/__control/reset"), {});
     }
 
     // A failed step leaves no dialog in the way of the next one.
@@ -501,8 +490,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(applicationId());
     TestE2eShares test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -19,18 +19,15 @@
 
 #include <algorithm>
 
-#include "application_id.h"
 #include "engine/lifecycle.h"
 #include "engine/view_controller.h"
 #include "main_flutter_window.h"
 #include "signin_harness.h"
-#include "workspace/recording_texts.h"
+#include "workspace/common/recording_texts.h"
 #include "workspace_probe.h"
 
 namespace {
 
-const QString demoEmail = QStringLiteral("demo@corvanta.test");
-const QString demoPassword = QStringLiteral("corvanta-demo");
 const QString listRoute = QStringLiteral("GET /rest/v1/cloud_recording_objects");
 const QString syncRoute = QStringLiteral("POST /functions/v1/sync-membership");
 const QString recordingFunction = QStringLiteral("/functions/v1/cloud-recording-upload");
@@ -42,7 +39,7 @@ int runRestartedApplication()
 {
     SignInHarness harness;
     QString error;
-    if (!harness.start(&error)) {
+    if (!e2e_cloud::start(&error) || !harness.start(&error)) {
         std::printf("start-failed %s\n", qPrintable(error));
         return 2;
     }
@@ -141,14 +138,13 @@ private slots:
     {
         QVERIFY(runtimeDir_.isValid());
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toUtf8());
-        QVERIFY2(control(QStringLiteral("/__control/reset"), {}),
-                 "the local cloud's control surface does not answer (e2e_cloud fixture)");
+        QString error;
+        QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
         e2e_keyring::clearSession();
         QCOMPARE(expectedDemoRecordings().size(), 10);
 
         app_ = std::make_unique<SignInHarness>();
         workspace_ = std::make_unique<WorkspaceProbe>(*app_);
-        QString error;
         QVERIFY2(app_->start(&error), qPrintable(error));
         QVERIFY(app_->waitUntilDrawn(QStringLiteral("signInButton"), 15000));
     }
@@ -158,10 +154,6 @@ private slots:
         workspace_.reset();
         app_.reset();
         e2e_keyring::clearSession();
-        control(QStringLiteral("/__control/reset"), {});
-        control(QStringLiteral("/__control/membership"),
-                {{"email", demoEmail}, {"plan", "none"}, {"status", "inactive"}, {"periodEndsAt", QJsonValue()}});
-        control(QStringLiteral("/__control/account-deletion"), {{"email", demoEmail}, {"dataDeletionAt", QJsonValue()}});
     }
 
     // A failed step leaves no dialog in the way of the next one.
@@ -177,10 +169,7 @@ private slots:
 
     void signingInLandsOnTheWorkspaceWithTheDemoRecordings()
     {
-        app_->typeInto(item(QStringLiteral("emailField")), demoEmail);
-        app_->typeInto(item(QStringLiteral("passwordField")), demoPassword);
-        app_->click(item(QStringLiteral("signInButton")));
-        QVERIFY2(app_->waitUntilDrawn(QStringLiteral("recentList"), 20000), qPrintable(describe()));
+        QVERIFY2(signInAsDemo(*app_), qPrintable(describe()));
         QVERIFY2(waitForRowCount(10, 10000), qPrintable(describe()));
 
         const QList<DemoRecording> expected = expectedDemoRecordings();
@@ -411,8 +400,6 @@ int main(int argc, char *argv[])
     useVirtualScreen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANTA AI"));
-    // The keychain service is the desktop file name, as in the program.
-    QApplication::setDesktopFileName(applicationId());
     if (qEnvironmentVariableIsSet(restartRole))
         return runRestartedApplication();
     TestE2eWorkspace test;

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "engine/platform_exception.h"
-#include "login_backend.h"
+#include "account/sign_in/login_backend.h"
 #include "supabase/errors.h"
 
 // A backend whose answers the test scripts: each operation waits `delay`, then answers or

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "app_cloud.h"
-#include "backend_service.h"
-#include "core/desktop_app.h"
+#include "cloud/backend_service.h"
+#include "desktop_app.h"
 #include "fake_host.h"
 #include "local_cloud_process.h"
-#include "login_form_state.h"
-#include "navigator.h"
+#include "account/sign_in/login_form_state.h"
+#include "base/navigator.h"
 
 // The sign-in form against the local cloud, with the host's keychain faked in memory.
 class TestLoginCloud : public QObject {

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "fake_login_backend.h"
-#include "login_form_state.h"
-#include "navigator.h"
-#include "sign_in_cancellation.h"
+#include "account/sign_in/login_form_state.h"
+#include "base/navigator.h"
+#include "account/sign_in/sign_in_cancellation.h"
 
 using namespace std::chrono_literals;
 

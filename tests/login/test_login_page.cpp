@@ -14,12 +14,12 @@
 
 #include <memory>
 
-#include "apple_mark_painter.h"
-#include "backend_service.h"
-#include "core/desktop_app.h"
+#include "account/sign_in/apple_mark_painter.h"
+#include "cloud/backend_service.h"
+#include "desktop_app.h"
 #include "fake_host.h"
-#include "google_mark_painter.h"
-#include "login_form_state.h"
+#include "account/sign_in/google_mark_painter.h"
+#include "account/sign_in/login_form_state.h"
 #include "screenshots.h"
 
 // The sign-in page as drawn: frame fitting, controls, keyboard, busy look and screenshots.

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/desktop_app.h"
+#include "desktop_app.h"
 
 // The shared buttons, field and brand mark, as the pages build them.
 class TestSharedWidgets : public QObject {

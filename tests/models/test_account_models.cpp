@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
-#include "action_result.h"
-#include "ai_usage_status.h"
-#include "device_info.h"
+#include "cloud/models/action_result.h"
+#include "cloud/models/ai_usage_status.h"
+#include "cloud/models/device_info.h"
 #include "json_literal.h"
-#include "membership_billing_status.h"
-#include "plan_change_preview.h"
+#include "cloud/models/membership_billing_status.h"
+#include "cloud/models/plan_change_preview.h"
 #include "scoped_time_zone.h"
-#include "storage_quota.h"
-#include "user_profile.h"
+#include "cloud/models/storage_quota.h"
+#include "cloud/models/user_profile.h"
 
 Q_DECLARE_METATYPE(ActionResult)
 

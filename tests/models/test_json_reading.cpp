@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "json_literal.h"
-#include "json_reading.h"
+#include "cloud/models/json_reading.h"
 #include "scoped_time_zone.h"
 
 using supabase::Json;

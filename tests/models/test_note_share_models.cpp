@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "ai_note.h"
+#include "cloud/models/ai_note.h"
 #include "json_literal.h"
 #include "scoped_time_zone.h"
-#include "share_enums.h"
-#include "share_link.h"
+#include "cloud/models/share_enums.h"
+#include "cloud/models/share_link.h"
 
 using namespace std::chrono_literals;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ai_result.h"
-#include "cloud_recording.h"
+#include "cloud/models/ai_result.h"
+#include "cloud/models/cloud_recording.h"
 #include "json_literal.h"
 #include "scoped_time_zone.h"
 

@@ -7,7 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "app_exception.h"
+#include "base/app_exception.h"
 #include "await.h"
 #include "supabase/errors.h"
 #include "supabase/json.h"

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app_cloud.h"
-#include "backend_service.h"
-#include "cloud_repository.h"
+#include "cloud/backend_service.h"
+#include "cloud/cloud_repository.h"
 #include "fake_host.h"
 #include "local_cloud_process.h"
 #include "repository_test_support.h"

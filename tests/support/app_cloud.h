@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "backend_service.h"
+#include "cloud/backend_service.h"
 #include "local_cloud_process.h"
 #include "stub_server.h"
 

@@ -38,7 +38,7 @@ struct FaultTiming {
     int times = 0;          // requests affected; 0: every one until the faults are cleared
 };
 
-// Makes the next requests to that path of the fixture's local cloud fail that way (for
+// Makes the next requests to that path of the suite's local cloud fail that way (for
 // ExpiredTokenRefreshFails and RefreshRefused the path is the token refresh's, whatever is
 // given; the short token lifetime is the caller's, see shortLivedTokens). False when the
 // control surface refused.

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "workspace/dialog_request.h"
+#include "ui/dialog_request.h"
 
-// Shows a dialog view of the application (e.g. "account/SignUpDialog.qml") over `host` for each
+// Shows a dialog view of the application (e.g. "account/sign_up/SignUpDialog.qml") over `host` for each
 // request, as a page does with Dialogs.open: made with the request and its dialog state, opened,
 // and gone once closed. Lets a suite draw one dialog without the page that asks for it.
 inline std::function<void(DialogRequest *)> showDialogView(QQuickItem *host, QString viewFile)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app_host.h"
+#include "host/app_host.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 

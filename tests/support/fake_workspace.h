@@ -16,9 +16,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/app_exception.h"
-#include "workspace/workspace_backend.h"
-#include "workspace/workspace_clock.h"
+#include "base/app_exception.h"
+#include "workspace/home_screen/workspace_backend.h"
+#include "ui/workspace_clock.h"
 
 // Test doubles of the workspace's seams: a clock whose time and timers move only when the
 // test says so, and a backend that answers from fields, one event-loop turn later (as a

@@ -1,5 +1,9 @@
 #include "local_cloud_process.h"
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -66,6 +70,9 @@ bool LocalCloudProcess::start(int timeoutMs)
     if (control_)
         arguments += QStringLiteral("--control");
     arguments += extraArguments_;
+    // Ends with the test too when the test ends without stopping it (a crash, or CTest's kill
+    // at the time limit), so that no cloud outlives its suite.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start(QString::fromLocal8Bit(buildDir) + QStringLiteral("/bin/corvanta-localcloud"), arguments);
     if (!process_.waitForStarted(timeoutMs)) {
         error_ = QStringLiteral("cannot start corvanta-localcloud: ") + process_.errorString();

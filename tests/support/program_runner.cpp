@@ -1,9 +1,9 @@
 #include "program_runner.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -18,10 +18,14 @@ QString virtualScreenConfig()
 {
     const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                              .absoluteFilePath(QStringLiteral("corvanta-offscreen-1920x1200.json"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Suites running side by side write it at the same time as others read it: each write
+    // replaces the whole file at once, so that no reader meets a half-written one.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(R"({"screens":[{"name":"screen0","x":0,"y":0,"width":1920,"height":1200,)"
                    R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        file.commit();
+    }
     return path;
 }
 

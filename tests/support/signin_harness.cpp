@@ -1,18 +1,13 @@
 #include "signin_harness.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QQuickItem>
 #include <QTest>
-#include <QTimer>
 
-#include "application_id.h"
+#include "account/sign_in/login_form_state.h"
 #include "app_delegate.h"
 #include "channels/single_instance.h"
 #include "main_flutter_window.h"
@@ -60,24 +55,6 @@ QQuickItem *namedUnder(QQuickItem *root, const QString &objectName)
     QList<QQuickItem *> found;
     collectVisible(root, objectName, &found);
     return found.isEmpty() ? nullptr : found.first();
-}
-
-QString runSecretTool(const QStringList &arguments, const QByteArray &input, int *exitCode)
-{
-    QProcess process;
-    process.start(QStringLiteral("secret-tool"), arguments);
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        *exitCode = -1;
-        return {};
-    }
-    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -168,6 +145,19 @@ bool SignInHarness::formBusy() const
     return state && state->property("busy").toBool();
 }
 
+bool SignInHarness::setSignInTimeLimit(std::chrono::milliseconds limit) const
+{
+    auto *form = qobject_cast<LoginFormState *>(formState());
+    if (form)
+        form->setTimeLimit(limit);
+    return form != nullptr;
+}
+
+bool SignInHarness::restoreSignInTimeLimit() const
+{
+    return setSignInTimeLimit(LoginFormState::signInTimeLimit);
+}
+
 void SignInHarness::click(QQuickItem *item) const
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -247,90 +237,43 @@ std::unique_ptr<SignInHarness> launchSignInPage(const QString &drawnItem)
     return harness;
 }
 
-namespace e2e_cloud {
-
-QString baseUrl()
+bool enterDemoCredentials(const SignInHarness &app)
 {
-    return QStringLiteral(E2E_CLOUD_URL);
-}
-
-// POSTs the JSON body and waits up to 10 s: the answer's body, or a null array when no
-// successful answer came.
-static QByteArray postJson(QNetworkRequest request, const QJsonObject &body)
-{
-    QNetworkAccessManager network;
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QByteArray answer;
-    if (reply->isFinished() && reply->error() == QNetworkReply::NoError)
-        answer = reply->readAll();
-    reply->abort();
-    delete reply;
-    return answer;
-}
-
-bool control(const QString &path, const QJsonObject &body)
-{
-    const QByteArray answer = postJson(QNetworkRequest(QUrl(baseUrl() + path)), body);
-    return QJsonDocument::fromJson(answer).object().value(QStringLiteral("success")).toBool();
-}
-
-QByteArray passwordSession(const QString &email, const QString &password)
-{
-    QNetworkRequest request(QUrl(baseUrl() + QStringLiteral("/auth/v1/token?grant_type=password")));
-    request.setRawHeader("apikey", CORVANTA_TEST_CLOUD_ANON_KEY);
-    return postJson(request, {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
-}
-
-int logCount(const QString &methodAndPath)
-{
-    QFile log(qEnvironmentVariable("CORVANTA_BUILD_DIR") + QStringLiteral("/e2e-cloud/log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return -1;
-    int count = 0;
-    const QByteArray prefix = methodAndPath.toUtf8() + ' ';
-    for (const QByteArray &line : log.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            ++count;
+    for (const auto &[field, value] : {std::pair{QStringLiteral("emailField"), demoEmail},
+                                       std::pair{QStringLiteral("passwordField"), demoPassword}}) {
+        QQuickItem *item = app.visibleItem(field);
+        if (!item) {
+            qWarning("the sign-in page shows no %s: %s", qPrintable(field), qPrintable(app.describe()));
+            return false;
+        }
+        // As a person selects what the field holds and types over it.
+        app.click(item);
+        QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(app.window(), Qt::Key_Backspace);
+        app.typeInto(item, value);
     }
-    return count;
+    return true;
 }
 
-} // namespace e2e_cloud
-
-namespace e2e_keyring {
-
-QString storedSession()
+bool signInAsDemo(const SignInHarness &app, int limitMs)
 {
-    int code = 0;
-    const QString text = runSecretTool({QStringLiteral("lookup"), QStringLiteral("service"), applicationId(),
-                                        QStringLiteral("account"), QString::fromLatin1(sessionKey)},
-                                       QByteArray(), &code);
-    return code == 0 ? text : QString();
+    if (!enterDemoCredentials(app))
+        return false;
+    QQuickItem *button = app.visibleItem(QStringLiteral("signInButton"));
+    if (!button) {
+        qWarning("the sign-in page shows no sign-in button: %s", qPrintable(app.describe()));
+        return false;
+    }
+    app.click(button);
+    // The page stack takes no input while the workspace slides in.
+    const bool settled = app.waitUntilDrawn(QStringLiteral("recentList"), limitMs) && QTest::qWaitFor([&app] {
+        QQuickItem *stack = app.visibleItem(QStringLiteral("pageStack"));
+        return stack && !stack->property("busy").toBool();
+    }, 5000);
+    if (!settled)
+        qWarning("the workspace did not open after signing in as the demo user: %s", qPrintable(app.describe()));
+    return settled;
 }
-
-bool storeSession(const QByteArray &text)
-{
-    int code = 0;
-    runSecretTool({QStringLiteral("store"), QStringLiteral("--label=CORVANTA AI"), QStringLiteral("service"),
-                   applicationId(), QStringLiteral("account"), QString::fromLatin1(sessionKey)},
-                  text, &code);
-    return code == 0;
-}
-
-void clearSession()
-{
-    int code = 0;
-    runSecretTool({QStringLiteral("clear"), QStringLiteral("service"), applicationId(),
-                   QStringLiteral("account"), QString::fromLatin1(sessionKey)},
-                  QByteArray(), &code);
-}
-
-} // namespace e2e_keyring
 
 void useVirtualScreen()
 {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
-#include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "e2e_suite.h"
 
 class AppDelegate;
 class MainFlutterWindow;
@@ -35,6 +36,12 @@ public:
     // The sign-in form's state object, or nullptr while the form is not there.
     QObject *formState() const;
     bool formBusy() const;
+
+    // Gives the sign-in form another time limit (the form's own seam for tests), so that a case
+    // waits it out in seconds; restoreSignInTimeLimit gives it back the form's own. False while
+    // the form is not there.
+    bool setSignInTimeLimit(std::chrono::milliseconds limit) const;
+    bool restoreSignInTimeLimit() const;
 
     void click(QQuickItem *item) const;
     // Focuses the field with a click and types the text as key presses.
@@ -65,36 +72,22 @@ private:
     std::unique_ptr<MainFlutterWindow> window_;
 };
 
+// The demo account the local cloud seeds.
+inline const QString demoEmail = QStringLiteral("demo@corvanta.test");
+inline const QString demoPassword = QStringLiteral("corvanta-demo");
+
+// Types the demo account's e-mail and password on the sign-in page, over whatever its fields
+// held. False, with a warning, when the page shows no fields.
+bool enterDemoCredentials(const SignInHarness &app);
+// Signs in as the demo user as a person does on the sign-in page the harness shows: the
+// credentials typed, then "로그인". True once the workspace has drawn its recordings list and
+// its page stack has settled; false, with a warning saying what the window shows, when that did
+// not happen within limitMs.
+bool signInAsDemo(const SignInHarness &app, int limitMs = 20000);
+
 // A started harness whose sign-in page has drawn the item of that objectName and whose form
 // state is there (the busy checks read it); nullptr, with a warning, when it did not get there.
 std::unique_ptr<SignInHarness> launchSignInPage(const QString &drawnItem);
-
-// The local cloud that the e2e_cloud fixture runs on the program's compiled-in address.
-namespace e2e_cloud {
-
-QString baseUrl();
-// POSTs to the control surface; true when it answered success.
-bool control(const QString &path, const QJsonObject &body);
-// Lines of the cloud's access log that name this method and path (e.g. "POST /auth/v1/token").
-int logCount(const QString &methodAndPath);
-// A session of that user straight from the auth service (its token answer, as the program
-// stores it), or an empty text when the sign-in failed.
-QByteArray passwordSession(const QString &email, const QString &password);
-
-} // namespace e2e_cloud
-
-// The user's Secret Service under the program's keychain service, read and written from
-// outside with secret-tool.
-namespace e2e_keyring {
-
-inline constexpr const char *sessionKey = "supabase_session_json";
-
-// The stored session text, or an empty text when there is none.
-QString storedSession();
-bool storeSession(const QByteArray &text);
-void clearSession();
-
-} // namespace e2e_keyring
 
 // Sets QT_QPA_PLATFORM to the same 1920 × 1200 virtual screen the program runs on in the other
 // end-to-end suites. Call before the application object exists.

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "core/models/cloud_recording.h"
+#include "cloud/models/cloud_recording.h"
 
 // Small records for the workspace suites.
 inline CloudRecording makeRecording(const QString &id, const QString &fileName, const QDateTime &recordedAt,

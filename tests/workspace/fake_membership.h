@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "account/membership_backend.h"
-#include "account/membership_prompts.h"
-#include "core/app_exception.h"
+#include "account/membership/membership_backend.h"
+#include "account/membership/membership_prompts.h"
+#include "base/app_exception.h"
 #include "fake_workspace.h"
 
 // Test doubles of the membership operations: a backend that answers from fields one turn

@@ -9,11 +9,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/app_exception.h"
+#include "base/app_exception.h"
 #include "fake_workspace.h"
-#include "workspace/clipboard_writer.h"
-#include "workspace/dialog_request.h"
-#include "workspace/share_links_backend.h"
+#include "workspace/shares/clipboard_writer.h"
+#include "ui/dialog_request.h"
+#include "workspace/shares/share_links_backend.h"
 
 // Test doubles of the share links page's seams: a cloud that keeps links like the real one,
 // a clipboard that records or refuses, and a stand-in for the view's dialogs.

@@ -13,16 +13,16 @@
 
 #include <memory>
 
-#include "core/display_text.h"
+#include "ui/display_text.h"
 #include "fake_audio_player.h"
 #include "fake_host.h"
 #include "fake_share_links.h"
 #include "fake_workspace.h"
 #include "screenshots.h"
-#include "workspace/ai_notes_screen_state.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/recording_detail_pane_state.h"
-#include "workspace/share_links_screen_state.h"
+#include "workspace/ai_notes/ai_notes_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/recording_detail/recording_detail_pane_state.h"
+#include "workspace/shares/share_links_screen_state.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 
@@ -74,7 +74,7 @@ class TestCloudTextsViews : public QObject {
     std::shared_ptr<FakeBackend> backend;
     std::shared_ptr<FakeClock> clock;
     std::shared_ptr<FakeShareLinksBackend> links;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
     std::unique_ptr<ShareLinksScreenState> linkPage;
     std::unique_ptr<QQuickItem> root;
 
@@ -109,25 +109,25 @@ class TestCloudTextsViews : public QObject {
         backend->shareLinks = 1;
     }
 
-    // The sidebar beside one section of the workspace, over a started shell.
+    // The sidebar beside one section of the workspace, over a started home screen.
     void show(const QByteArray &section)
     {
         root.reset();
         linkPage.reset();
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-        shell->start();
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        home->start();
         settle();
         if (section.startsWith("ShareLinksBody")) {
-            shell->selectSection(WorkspaceSection::shares);
+            home->selectSection(WorkspaceSection::shares);
             linkPage = std::make_unique<ShareLinksScreenState>(links, std::make_shared<FakeClipboard>());
-            linkPage->setShell(shell.get());
+            linkPage->setHomeScreen(home.get());
             linkPage->start();
             settle();
         }
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport Corvanta.App\n"
-                          "Item { id: root; width: 1450; height: 890; property alias shell: sidebar.shell\n"
+                          "Item { id: root; width: 1450; height: 890; property alias homeScreen: sidebar.homeScreen\n"
                           "  property var pageState: null\n"
                           "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height; cornerRadius: 10 }\n"
                           "  Item { x: 260; width: 1190; height: parent.height\n" +
@@ -136,7 +136,7 @@ class TestCloudTextsViews : public QObject {
         QObject *created = component.beginCreate(engine->rootContext());
         QVERIFY2(created, qPrintable(component.errorString()));
         root.reset(qobject_cast<QQuickItem *>(created));
-        root->setProperty("shell", QVariant::fromValue(shell.get()));
+        root->setProperty("homeScreen", QVariant::fromValue(home.get()));
         if (linkPage)
             root->setProperty("pageState", QVariant::fromValue(linkPage.get()));
         root->setParentItem(window->contentItem());
@@ -191,14 +191,14 @@ class TestCloudTextsViews : public QObject {
     void open(const QString &screen)
     {
         if (screen.startsWith(QLatin1String("recordings"))) {
-            show("RecordingsPane { anchors.fill: parent; shell: sidebar.shell; cornerRadius: 10 }");
+            show("RecordingsPane { anchors.fill: parent; homeScreen: sidebar.homeScreen; cornerRadius: 10 }");
             auto *detail = find<RecordingDetailPaneState>(QStringLiteral("recordingDetailPaneState"));
             QVERIFY(detail);
             QTRY_VERIFY(!detail->property("aiLoading").toBool());
             if (screen.endsWith(QLatin1String("summary")))
                 detail->selectTab(1);
         } else if (screen.startsWith(QLatin1String("notes"))) {
-            show("AiNotesScreen { anchors.fill: parent; shell: sidebar.shell; cornerRadius: 10 }");
+            show("AiNotesScreen { anchors.fill: parent; homeScreen: sidebar.homeScreen; cornerRadius: 10 }");
             if (screen.endsWith(QLatin1String("delete"))) {
                 auto *page = find<AiNotesScreenState>(QStringLiteral("aiNotesScreenState"));
                 QVERIFY(page);
@@ -234,7 +234,7 @@ private slots:
         backend->releaseRecordingGates();
         root.reset();
         linkPage.reset();
-        shell.reset();
+        home.reset();
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         player.reset();
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(listener.connections, connectionsBefore);
 
         // The records keep the whole name.
-        QCOMPARE(shell->recordings().value(0).fileName.size(), name.size() + 4);
+        QCOMPARE(home->recordings().value(0).fileName.size(), name.size() + 4);
     }
 
     // A look at the three kinds named with markup.

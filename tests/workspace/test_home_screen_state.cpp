@@ -1,16 +1,16 @@
-// The workspace shell's rules against a scripted backend and a clock moved by hand: start-up,
+// The home screen's rules against a scripted backend and a clock moved by hand: start-up,
 // the refresh cycle, sections, the membership poll, deletion and the account dialogs.
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
-#include "core/app_host.h"
-#include "core/backend_service.h"
+#include "host/app_host.h"
+#include "cloud/callback_router.h"
 #include "engine/lifecycle.h"
 #include "fake_workspace.h"
-#include "workspace/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "ui/dialog_request.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;
@@ -35,13 +35,13 @@ QCoro::Task<> markWhenDone(QCoro::Task<> task, bool *done)
     *done = true;
 }
 
-// A shell with its fakes; started by hand.
-struct Shell {
+// A home screen with its fakes; started by hand.
+struct Home {
     std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::unique_ptr<HomeScreenState> state;
 
-    Shell()
+    Home()
     {
         backend->recordings = {makeRecording("r1", "회의.wav", at(2025, 3, 13, 10)),
                                makeRecording("r2", "메모.wav", at(2025, 3, 13, 18))};
@@ -68,27 +68,27 @@ class TestHomeScreenState : public QObject {
 private slots:
     void startUpSyncsTheMembershipBeforeTheSixLoads()
     {
-        Shell shell;
-        shell.backend->syncGate.closed = true;
-        shell.state->start();
-        QCOMPARE(shell.state->profile().displayName, QStringLiteral("데모 사용자"));
+        Home home;
+        home.backend->syncGate.closed = true;
+        home.state->start();
+        QCOMPARE(home.state->profile().displayName, QStringLiteral("데모 사용자"));
         settle();
-        QCOMPARE(shell.backend->calls, (QStringList{"profile", "sync", "device"}));
-        QVERIFY(shell.state->loading());
+        QCOMPARE(home.backend->calls, (QStringList{"profile", "sync", "device"}));
+        QVERIFY(home.state->loading());
 
-        shell.backend->syncGate.release();
+        home.backend->syncGate.release();
         settle();
-        QCOMPARE(shell.backend->calls, QStringList({"profile", "sync", "device"}) + sixLoads);
-        QVERIFY(!shell.state->loading());
-        QVERIFY(!shell.state->deviceLoading());
-        QCOMPARE(shell.state->recordings().size(), 2);
-        QCOMPARE(shell.state->shareLinkCount(), 7);
-        QCOMPARE(shell.state->aiNoteCount(), 4);
-        QCOMPARE(shell.state->storageQuota()->usedBytes, 1572864);
-        QCOMPARE(shell.state->billingStatus()->status, QStringLiteral("inactive"));
-        QCOMPARE(shell.state->device()->productName, QStringLiteral("AI Quillon"));
+        QCOMPARE(home.backend->calls, QStringList({"profile", "sync", "device"}) + sixLoads);
+        QVERIFY(!home.state->loading());
+        QVERIFY(!home.state->deviceLoading());
+        QCOMPARE(home.state->recordings().size(), 2);
+        QCOMPARE(home.state->shareLinkCount(), 7);
+        QCOMPARE(home.state->aiNoteCount(), 4);
+        QCOMPARE(home.state->storageQuota()->usedBytes, 1572864);
+        QCOMPARE(home.state->billingStatus()->status, QStringLiteral("inactive"));
+        QCOMPARE(home.state->device()->productName, QStringLiteral("AI Quillon"));
         // The profile row wins over the user's metadata once it arrives.
-        QCOMPARE(shell.state->profile().displayName, QStringLiteral("행 이름"));
+        QCOMPARE(home.state->profile().displayName, QStringLiteral("행 이름"));
     }
 
     void loadingEndsWithTheFirstLoadToFinishWhicheverItIs_data()
@@ -101,75 +101,75 @@ private slots:
     void loadingEndsWithTheFirstLoadToFinishWhicheverItIs()
     {
         QFETCH(QStringList, failing);
-        Shell shell;
-        shell.backend->fail = failing;
-        shell.backend->recordingsGate.closed = true;
-        QSignalSpy loadingChanges(shell.state.get(), &HomeScreenState::loadingChanged);
-        shell.state->start();
+        Home home;
+        home.backend->fail = failing;
+        home.backend->recordingsGate.closed = true;
+        QSignalSpy loadingChanges(home.state.get(), &HomeScreenState::loadingChanged);
+        home.state->start();
         settle();
         // The other loads are in; the recordings are not: the list is empty, no longer loading.
-        QVERIFY(!shell.state->loading());
-        QVERIFY(shell.state->recordings().isEmpty());
+        QVERIFY(!home.state->loading());
+        QVERIFY(home.state->recordings().isEmpty());
         QCOMPARE(loadingChanges.size(), 1);
 
-        shell.backend->recordingsGate.release();
+        home.backend->recordingsGate.release();
         settle();
-        QCOMPARE(shell.state->recordings().size(), failing.isEmpty() ? 2 : 0);
+        QCOMPARE(home.state->recordings().size(), failing.isEmpty() ? 2 : 0);
         // Later cycles never show loading again.
-        shell.clock->advance(15s);
-        QVERIFY(!shell.state->loading());
+        home.clock->advance(15s);
+        QVERIFY(!home.state->loading());
         QCOMPARE(loadingChanges.size(), 1);
     }
 
     void failedLoadsKeepTheLastValues()
     {
-        Shell shell;
-        shell.start();
-        shell.backend->fail = sixLoads + QStringList{"profile", "device"};
-        shell.backend->recordings.clear();
-        shell.backend->shareLinks = 0;
-        shell.backend->quota = StorageQuota{1, 1};
-        shell.backend->device.reset();
-        shell.clock->advance(15s);
-        QCOMPARE(shell.state->recordings().size(), 2);
-        QCOMPARE(shell.state->shareLinkCount(), 7);
-        QCOMPARE(shell.state->storageQuota()->usedBytes, 1572864);
-        QVERIFY(shell.state->device().has_value());
-        QCOMPARE(shell.state->profile().displayName, QStringLiteral("행 이름"));
+        Home home;
+        home.start();
+        home.backend->fail = sixLoads + QStringList{"profile", "device"};
+        home.backend->recordings.clear();
+        home.backend->shareLinks = 0;
+        home.backend->quota = StorageQuota{1, 1};
+        home.backend->device.reset();
+        home.clock->advance(15s);
+        QCOMPARE(home.state->recordings().size(), 2);
+        QCOMPARE(home.state->shareLinkCount(), 7);
+        QCOMPARE(home.state->storageQuota()->usedBytes, 1572864);
+        QVERIFY(home.state->device().has_value());
+        QCOMPARE(home.state->profile().displayName, QStringLiteral("행 이름"));
     }
 
     void aFailedFirstDeviceLoadStillEndsDeviceLoading()
     {
-        Shell shell;
-        shell.backend->fail = {"device"};
-        shell.start();
-        QVERIFY(!shell.state->deviceLoading());
-        QVERIFY(!shell.state->device().has_value());
+        Home home;
+        home.backend->fail = {"device"};
+        home.start();
+        QVERIFY(!home.state->deviceLoading());
+        QVERIFY(!home.state->device().has_value());
     }
 
     void refreshesEveryFifteenSecondsWithoutMembershipSync()
     {
-        Shell shell;
-        shell.start();
-        QCOMPARE(shell.clock->running(HomeScreenState::refreshInterval), 1);
-        shell.clock->advance(14999ms);
-        QVERIFY(shell.backend->calls.isEmpty());
-        shell.clock->advance(1ms);
-        QCOMPARE(shell.backend->calls, QStringList{"profile"} + sixLoads + QStringList{"device"});
+        Home home;
+        home.start();
+        QCOMPARE(home.clock->running(HomeScreenState::refreshInterval), 1);
+        home.clock->advance(14999ms);
+        QVERIFY(home.backend->calls.isEmpty());
+        home.clock->advance(1ms);
+        QCOMPARE(home.backend->calls, QStringList{"profile"} + sixLoads + QStringList{"device"});
 
         // What changed in the cloud meanwhile shows without a click.
-        shell.backend->recordings.append(makeRecording("r3", "새 녹음.wav", at(2025, 3, 14, 8)));
-        shell.clock->advance(15s);
-        QCOMPARE(shell.state->recordings().size(), 3);
+        home.backend->recordings.append(makeRecording("r3", "새 녹음.wav", at(2025, 3, 14, 8)));
+        home.clock->advance(15s);
+        QCOMPARE(home.state->recordings().size(), 3);
     }
 
     void aRefreshThatFindsNothingNewAnnouncesNothing()
     {
-        Shell shell;
-        shell.start();
-        QSignalSpy recordingChanges(shell.state.get(), &HomeScreenState::recordingsChanged);
-        QSignalSpy accountChanges(shell.state.get(), &HomeScreenState::accountChanged);
-        shell.clock->advance(45s);
+        Home home;
+        home.start();
+        QSignalSpy recordingChanges(home.state.get(), &HomeScreenState::recordingsChanged);
+        QSignalSpy accountChanges(home.state.get(), &HomeScreenState::accountChanged);
+        home.clock->advance(45s);
         QCOMPARE(recordingChanges.size(), 0);
         QCOMPARE(accountChanges.size(), 0);
     }
@@ -178,12 +178,12 @@ private slots:
     {
         engine::Lifecycle lifecycle;
         app_host::install(nullptr, &lifecycle);
-        Shell shell;
-        shell.start();
+        Home home;
+        home.start();
         emit lifecycle.resumed();
         settle();
         app_host::install(nullptr, nullptr);
-        QCOMPARE(shell.backend->calls, QStringList({"profile", "sync", "device"}) + sixLoads);
+        QCOMPARE(home.backend->calls, QStringList({"profile", "sync", "device"}) + sixLoads);
     }
 
     void choosingASectionReloadsEvenTheOneShown_data()
@@ -196,46 +196,46 @@ private slots:
     void choosingASectionReloadsEvenTheOneShown()
     {
         QFETCH(WorkspaceSection::Value, section);
-        Shell shell;
-        shell.start();
-        QSignalSpy sectionChanges(shell.state.get(), &HomeScreenState::sectionChanged);
-        shell.state->selectSection(section);
+        Home home;
+        home.start();
+        QSignalSpy sectionChanges(home.state.get(), &HomeScreenState::sectionChanged);
+        home.state->selectSection(section);
         settle();
-        QCOMPARE(shell.state->section(), section);
+        QCOMPARE(home.state->section(), section);
         QCOMPARE(sectionChanges.size(), section == WorkspaceSection::recordings ? 0 : 1);
-        QCOMPARE(shell.backend->calls, sixLoads);
+        QCOMPARE(home.backend->calls, sixLoads);
     }
 
     void aShareRequestSwitchesToTheShareLinksWithoutLoading()
     {
-        Shell shell;
-        shell.start();
-        shell.state->selectSection(WorkspaceSection::aiNotes);
+        Home home;
+        home.start();
+        home.state->selectSection(WorkspaceSection::aiNotes);
         settle();
-        shell.backend->calls.clear();
+        home.backend->calls.clear();
         ShareTarget target;
         target.sourceId = QStringLiteral("r1");
         target.title = QStringLiteral("회의");
-        shell.state->openShareFor(target);
-        QCOMPARE(shell.state->section(), WorkspaceSection::shares);
-        QCOMPARE(shell.state->pendingShareTarget(), std::optional(target));
+        home.state->openShareFor(target);
+        QCOMPARE(home.state->section(), WorkspaceSection::shares);
+        QCOMPARE(home.state->pendingShareTarget(), std::optional(target));
         settle();
-        QVERIFY(shell.backend->calls.isEmpty());
+        QVERIFY(home.backend->calls.isEmpty());
         // The target stays for the next visit of the section.
-        shell.state->selectSection(WorkspaceSection::recordings);
-        shell.state->selectSection(WorkspaceSection::shares);
-        QCOMPARE(shell.state->pendingShareTarget(), std::optional(target));
+        home.state->selectSection(WorkspaceSection::recordings);
+        home.state->selectSection(WorkspaceSection::shares);
+        QCOMPARE(home.state->pendingShareTarget(), std::optional(target));
     }
 
     void pagesReportTheirCounts()
     {
-        Shell shell;
-        shell.start();
-        QSignalSpy accountChanges(shell.state.get(), &HomeScreenState::accountChanged);
-        shell.state->onShareLinkCountChanged(3);
-        shell.state->onAiNoteCountChanged(9);
-        QCOMPARE(shell.state->shareLinkCount(), 3);
-        QCOMPARE(shell.state->aiNoteCount(), 9);
+        Home home;
+        home.start();
+        QSignalSpy accountChanges(home.state.get(), &HomeScreenState::accountChanged);
+        home.state->onShareLinkCountChanged(3);
+        home.state->onAiNoteCountChanged(9);
+        QCOMPARE(home.state->shareLinkCount(), 3);
+        QCOMPARE(home.state->aiNoteCount(), 9);
         QCOMPARE(accountChanges.size(), 2);
     }
 
@@ -258,102 +258,102 @@ private slots:
         QFETCH(QString, change);
         QFETCH(bool, fromTheStart);
         QFETCH(int, ticks);
-        Shell shell;
+        Home home;
         const auto apply = [&] {
             if (change == QStringLiteral("billing active"))
-                shell.backend->billing.status = QStringLiteral("active");
+                home.backend->billing.status = QStringLiteral("active");
             else if (change == QStringLiteral("billing trialing"))
-                shell.backend->billing.status = QStringLiteral("trialing");
+                home.backend->billing.status = QStringLiteral("trialing");
             else if (change == QStringLiteral("membership active"))
-                shell.backend->usage.hasActiveMembership = true;
+                home.backend->usage.hasActiveMembership = true;
             else if (change == QStringLiteral("unlimited"))
-                shell.backend->usage.unlimited = true;
+                home.backend->usage.unlimited = true;
         };
         if (fromTheStart)
             apply();
-        shell.start();
+        home.start();
         if (!fromTheStart)
             apply();
 
-        shell.state->startMembershipPolling();
-        QVERIFY(shell.state->polling());
-        shell.clock->advance(120s);
-        QCOMPARE(shell.syncs(), ticks);
-        QVERIFY(!shell.state->polling());
-        QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 0);
+        home.state->startMembershipPolling();
+        QVERIFY(home.state->polling());
+        home.clock->advance(120s);
+        QCOMPARE(home.syncs(), ticks);
+        QVERIFY(!home.state->polling());
+        QCOMPARE(home.clock->running(HomeScreenState::pollInterval), 0);
     }
 
     void aBusyTickMakesLaterTicksSkipWithoutCounting()
     {
-        Shell shell;
-        shell.start();
-        shell.backend->syncGate.closed = true;
-        QSignalSpy busyChanges(shell.state.get(), &HomeScreenState::pollBusyChanged);
-        shell.state->startMembershipPolling();
+        Home home;
+        home.start();
+        home.backend->syncGate.closed = true;
+        QSignalSpy busyChanges(home.state.get(), &HomeScreenState::pollBusyChanged);
+        home.state->startMembershipPolling();
         settle();
-        QVERIFY(shell.state->pollBusy());
+        QVERIFY(home.state->pollBusy());
         // Five timer ticks fall on the busy first one.
-        shell.clock->advance(10s);
-        QCOMPARE(shell.syncs(), 1);
-        QCOMPARE(shell.backend->syncGate.waiting(), 1);
+        home.clock->advance(10s);
+        QCOMPARE(home.syncs(), 1);
+        QCOMPARE(home.backend->syncGate.waiting(), 1);
 
-        shell.backend->syncGate.release();
+        home.backend->syncGate.release();
         settle();
-        QVERIFY(!shell.state->pollBusy());
+        QVERIFY(!home.state->pollBusy());
         QCOMPARE(busyChanges.size(), 2);
-        shell.clock->advance(120s);
-        QCOMPARE(shell.syncs(), 24);
-        QVERIFY(!shell.state->polling());
+        home.clock->advance(120s);
+        QCOMPARE(home.syncs(), 24);
+        QVERIFY(!home.state->polling());
     }
 
     void aSecondPaymentReturnRestartsThePollAtZero()
     {
-        Shell shell;
-        shell.start();
-        BackendService::notifyPaymentReturn();
+        Home home;
+        home.start();
+        CallbackRouter::notifyPaymentReturn();
         settle();
-        QCOMPARE(shell.syncs(), 1);
-        shell.clock->advance(20s);
-        QCOMPARE(shell.syncs(), 11);
+        QCOMPARE(home.syncs(), 1);
+        home.clock->advance(20s);
+        QCOMPARE(home.syncs(), 11);
 
-        BackendService::notifyPaymentReturn();
+        CallbackRouter::notifyPaymentReturn();
         settle();
-        QCOMPARE(shell.syncs(), 12);
-        QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 1);
-        shell.clock->advance(120s);
+        QCOMPARE(home.syncs(), 12);
+        QCOMPARE(home.clock->running(HomeScreenState::pollInterval), 1);
+        home.clock->advance(120s);
         // The restarted run counted 24 ticks of its own.
-        QCOMPARE(shell.syncs(), 11 + 24);
-        QVERIFY(!shell.state->polling());
+        QCOMPARE(home.syncs(), 11 + 24);
+        QVERIFY(!home.state->polling());
     }
 
     void thePageGoingAwayEndsTimersPollAndSubscription()
     {
-        Shell shell;
-        shell.start();
-        shell.state->startMembershipPolling();
-        shell.backend->recordingsGate.closed = true;
-        shell.clock->advance(2s);
-        QCOMPARE(shell.backend->recordingsGate.waiting(), 1);
-        shell.state.reset();
-        shell.backend->calls.clear();
+        Home home;
+        home.start();
+        home.state->startMembershipPolling();
+        home.backend->recordingsGate.closed = true;
+        home.clock->advance(2s);
+        QCOMPARE(home.backend->recordingsGate.waiting(), 1);
+        home.state.reset();
+        home.backend->calls.clear();
 
         // A load in flight finds the page gone and changes nothing.
-        shell.backend->recordingsGate.release();
-        BackendService::notifyPaymentReturn();
-        shell.clock->advance(60s);
-        QVERIFY(shell.backend->calls.isEmpty());
-        QCOMPARE(shell.clock->running(HomeScreenState::refreshInterval), 0);
-        QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 0);
+        home.backend->recordingsGate.release();
+        CallbackRouter::notifyPaymentReturn();
+        home.clock->advance(60s);
+        QVERIFY(home.backend->calls.isEmpty());
+        QCOMPARE(home.clock->running(HomeScreenState::refreshInterval), 0);
+        QCOMPARE(home.clock->running(HomeScreenState::pollInterval), 0);
     }
 
     void loadsInFlightKeepTheirBackendWhenEverythingElseLetsGo()
     {
         std::weak_ptr<FakeBackend> backend;
         {
-            Shell shell;
-            backend = shell.backend;
-            shell.state->start();
-            shell.state->selectSection(WorkspaceSection::shares);
+            Home home;
+            backend = home.backend;
+            home.state->start();
+            home.state->selectSection(WorkspaceSection::shares);
         }
         // The replies still due run against a living backend, then free it.
         QVERIFY(!backend.expired());
@@ -371,66 +371,66 @@ private slots:
     void closingTheMembershipDialogStartsThePoll()
     {
         QFETCH(bool, billingFails);
-        Shell shell;
-        shell.start();
-        shell.backend->billing.plan = QStringLiteral("monthly");
+        Home home;
+        home.start();
+        home.backend->billing.plan = QStringLiteral("monthly");
         if (billingFails)
-            shell.backend->fail = {"billing"};
+            home.backend->fail = {"billing"};
         QPointer<DialogRequest> request;
-        connect(shell.state.get(), &HomeScreenState::membershipDialogRequested, this,
+        connect(home.state.get(), &HomeScreenState::membershipDialogRequested, this,
                 [&](DialogRequest *r) { request = r; });
-        shell.state->openMembership();
+        home.state->openMembership();
         settle();
         QVERIFY(request);
         // The dialog opened with the billing status read just before it.
-        QCOMPARE(shell.state->billingStatus()->plan, billingFails ? QStringLiteral("none") : QStringLiteral("monthly"));
-        QCOMPARE(shell.backend->calls, QStringList{"billing"});
-        QVERIFY(!shell.state->polling());
+        QCOMPARE(home.state->billingStatus()->plan, billingFails ? QStringLiteral("none") : QStringLiteral("monthly"));
+        QCOMPARE(home.backend->calls, QStringList{"billing"});
+        QVERIFY(!home.state->polling());
 
         // Closed with nothing bought: the poll starts anyway.
         request->answer();
         settle();
-        QVERIFY(shell.state->polling());
-        QCOMPARE(shell.syncs(), 1);
+        QVERIFY(home.state->polling());
+        QCOMPARE(home.syncs(), 1);
     }
 
     void oneMembershipDialogAtATime()
     {
-        Shell shell;
-        shell.start();
-        shell.backend->billingGate.closed = true;
+        Home home;
+        home.start();
+        home.backend->billingGate.closed = true;
         QList<QPointer<DialogRequest>> requests;
-        connect(shell.state.get(), &HomeScreenState::membershipDialogRequested, this,
+        connect(home.state.get(), &HomeScreenState::membershipDialogRequested, this,
                 [&](DialogRequest *r) { requests << r; });
 
         // A double click while the billing status is still on its way.
-        shell.state->requestMembership();
-        shell.state->requestMembership();
+        home.state->requestMembership();
+        home.state->requestMembership();
         settle();
-        QCOMPARE(shell.backend->billingGate.waiting(), 1);
-        shell.backend->billingGate.release();
+        QCOMPARE(home.backend->billingGate.waiting(), 1);
+        home.backend->billingGate.release();
         settle();
         QCOMPARE(requests.size(), 1);
         // Another opener while the dialog is open.
-        shell.state->requestMembership();
+        home.state->requestMembership();
         settle();
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(shell.backend->count("billing"), 1);
+        QCOMPARE(home.backend->count("billing"), 1);
 
         requests[0]->answer();
         settle();
-        QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 1);
-        QCOMPARE(shell.syncs(), 1);
-        shell.clock->advance(HomeScreenState::pollInterval);
-        QCOMPARE(shell.syncs(), 2);
+        QCOMPARE(home.clock->running(HomeScreenState::pollInterval), 1);
+        QCOMPARE(home.syncs(), 1);
+        home.clock->advance(HomeScreenState::pollInterval);
+        QCOMPARE(home.syncs(), 2);
 
         // Closed, it opens again.
-        shell.state->requestMembership();
+        home.state->requestMembership();
         settle();
         QCOMPARE(requests.size(), 2);
         requests[1]->answer();
         settle();
-        QCOMPARE(shell.clock->running(HomeScreenState::pollInterval), 1);
+        QCOMPARE(home.clock->running(HomeScreenState::pollInterval), 1);
     }
 
     void deletionAsksThenDeletesAndReloads_data()
@@ -446,93 +446,93 @@ private slots:
     {
         QFETCH(QVariant, answer);
         QFETCH(bool, deletes);
-        Shell shell;
-        shell.start();
+        Home home;
+        home.start();
         QPointer<DialogRequest> request;
-        connect(shell.state.get(), &HomeScreenState::recordingDeletionConfirmationRequested, this,
+        connect(home.state.get(), &HomeScreenState::recordingDeletionConfirmationRequested, this,
                 [&](DialogRequest *r) { request = r; });
-        shell.state->deleteRecordingById(QStringLiteral("r2"));
+        home.state->deleteRecordingById(QStringLiteral("r2"));
         QVERIFY(request);
         QCOMPARE(request->title(), QStringLiteral("클라우드 녹음 삭제"));
         QCOMPARE(request->message(),
                  QStringLiteral("메모 녹음을 삭제할까요?\n삭제하면 데스크톱 클라우드 목록에서 사라집니다."));
         settle();
-        QVERIFY(shell.backend->calls.isEmpty());
+        QVERIFY(home.backend->calls.isEmpty());
 
         request->answer(answer);
         settle();
-        QCOMPARE(shell.backend->calls, deletes ? QStringList{"delete"} + sixLoads : QStringList());
-        QCOMPARE(shell.state->recordings().size(), deletes ? 1 : 2);
+        QCOMPARE(home.backend->calls, deletes ? QStringList{"delete"} + sixLoads : QStringList());
+        QCOMPARE(home.state->recordings().size(), deletes ? 1 : 2);
     }
 
     void aFailedDeletionShowsItsMessageWithoutTheExceptionPrefix()
     {
-        Shell shell;
-        shell.start();
-        shell.backend->fail = {"delete"};
+        Home home;
+        home.start();
+        home.backend->fail = {"delete"};
         QPointer<DialogRequest> failure;
-        connect(shell.state.get(), &HomeScreenState::recordingDeletionConfirmationRequested, this,
+        connect(home.state.get(), &HomeScreenState::recordingDeletionConfirmationRequested, this,
                 [](DialogRequest *r) { r->answer(true); });
-        connect(shell.state.get(), &HomeScreenState::recordingDeletionFailed, this,
+        connect(home.state.get(), &HomeScreenState::recordingDeletionFailed, this,
                 [&](DialogRequest *r) { failure = r; });
         bool finished = false;
-        markWhenDone(shell.state->deleteRecording(shell.state->recordings().first()), &finished);
+        markWhenDone(home.state->deleteRecording(home.state->recordings().first()), &finished);
         settle();
         QVERIFY(failure);
         QCOMPARE(failure->title(), QStringLiteral("삭제 실패"));
         QCOMPARE(failure->message(), QStringLiteral("delete failed"));
         // No reload after a failure; the flow ends once the dialog is closed.
-        QCOMPARE(shell.backend->calls, QStringList{"delete"});
+        QCOMPARE(home.backend->calls, QStringList{"delete"});
         QVERIFY(!finished);
         failure->answer();
         settle();
         QVERIFY(finished);
-        QCOMPARE(shell.state->recordings().size(), 2);
+        QCOMPARE(home.state->recordings().size(), 2);
     }
 
     void theSavedProfileShowsAtOnceThenTheReloadedOne()
     {
-        Shell shell;
-        shell.start();
-        shell.backend->current = supabase::User(supabase::Json{{"id", "user-1"}, {"email", "new@corvanta.test"}});
-        shell.backend->profileRow = supabase::Json{{"display_name", "다시 읽은 이름"}};
-        connect(shell.state.get(), &HomeScreenState::profileEditorRequested, this, [](DialogRequest *r) {
+        Home home;
+        home.start();
+        home.backend->current = supabase::User(supabase::Json{{"id", "user-1"}, {"email", "new@corvanta.test"}});
+        home.backend->profileRow = supabase::Json{{"display_name", "다시 읽은 이름"}};
+        connect(home.state.get(), &HomeScreenState::profileEditorRequested, this, [](DialogRequest *r) {
             r->answer(QVariantMap{{"displayName", "저장한 이름"}, {"signInLabel", "Email 로그인"}, {"avatarUrl", QVariant()}});
         });
-        shell.state->openProfileEditor();
+        home.state->openProfileEditor();
         // Answers arrive on the next turn: the saved profile first, then the reloaded one.
         QCoreApplication::processEvents();
-        QCOMPARE(shell.state->profile().displayName, QStringLiteral("저장한 이름"));
-        QVERIFY(!shell.state->profile().avatarUrl.has_value());
+        QCOMPARE(home.state->profile().displayName, QStringLiteral("저장한 이름"));
+        QVERIFY(!home.state->profile().avatarUrl.has_value());
         settle();
-        QCOMPARE(shell.state->profile().displayName, QStringLiteral("다시 읽은 이름"));
-        QCOMPARE(QString::fromStdString(shell.state->user()->email()), QStringLiteral("new@corvanta.test"));
+        QCOMPARE(home.state->profile().displayName, QStringLiteral("다시 읽은 이름"));
+        QCOMPARE(QString::fromStdString(home.state->user()->email()), QStringLiteral("new@corvanta.test"));
     }
 
     void aCancelledProfileEditorChangesNothing()
     {
-        Shell shell;
-        shell.start();
-        connect(shell.state.get(), &HomeScreenState::profileEditorRequested, this, [](DialogRequest *r) { r->answer(); });
-        shell.state->openProfileEditor();
+        Home home;
+        home.start();
+        connect(home.state.get(), &HomeScreenState::profileEditorRequested, this, [](DialogRequest *r) { r->answer(); });
+        home.state->openProfileEditor();
         settle();
-        QCOMPARE(shell.state->profile().displayName, QStringLiteral("행 이름"));
-        QVERIFY(shell.backend->calls.isEmpty());
+        QCOMPARE(home.state->profile().displayName, QStringLiteral("행 이름"));
+        QVERIFY(home.backend->calls.isEmpty());
     }
 
     void aDialogLeftOpenWhenThePageGoesEndsQuietly()
     {
-        Shell shell;
-        shell.start();
+        Home home;
+        home.start();
         QPointer<DialogRequest> request;
-        connect(shell.state.get(), &HomeScreenState::recordingDeletionConfirmationRequested, this,
+        connect(home.state.get(), &HomeScreenState::recordingDeletionConfirmationRequested, this,
                 [&](DialogRequest *r) { request = r; });
-        shell.state->deleteRecordingById(QStringLiteral("r1"));
+        home.state->deleteRecordingById(QStringLiteral("r1"));
         QVERIFY(request);
-        shell.state.reset();
+        home.state.reset();
         QVERIFY(!request);
         settle();
-        QVERIFY(shell.backend->calls.isEmpty());
+        QVERIFY(home.backend->calls.isEmpty());
     }
 };
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "account/membership_dialog_state.h"
+#include "account/membership/membership_dialog_state.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
 

@@ -3,10 +3,10 @@
 // status card's texts and the masked e-mail.
 #include <QTest>
 
-#include "account/membership_rules.h"
-#include "account/membership_status_card_model.h"
-#include "account/plan_change_texts.h"
-#include "account/settings_rules.h"
+#include "account/membership/membership_rules.h"
+#include "workspace/settings/membership_status_card_model.h"
+#include "account/membership/plan_change_texts.h"
+#include "workspace/settings/settings_rules.h"
 #include "scoped_time_zone.h"
 
 Q_DECLARE_METATYPE(AiUsageStatus)

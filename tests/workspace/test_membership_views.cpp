@@ -12,15 +12,15 @@
 #include <cmath>
 #include <memory>
 
-#include "account/membership_dialog.h"
-#include "account/membership_status_card_model.h"
+#include "account/membership/membership_dialog.h"
+#include "workspace/settings/membership_status_card_model.h"
 #include "dialog_view.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
 #include "next_frame.h"
 #include "scoped_time_zone.h"
 #include "screenshots.h"
-#include "workspace/home_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "view_stage.h"
 
 using fake_membership::FakeMembershipBackend;
@@ -74,7 +74,7 @@ class TestMembershipViews : public QObject {
     std::shared_ptr<FakeMembershipBackend> membership;
     std::shared_ptr<FakeClock> clock;
     std::shared_ptr<FakeBackend> backend;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
 
     // A plain item of the engine, filling the window, for dialogs to open over.
     void makeRoot(const QByteArray &qml = "import QtQuick\nItem { anchors.fill: parent }")
@@ -86,8 +86,8 @@ class TestMembershipViews : public QObject {
         QVERIFY2(created, qPrintable(component.errorString()));
         root.reset(qobject_cast<QQuickItem *>(created));
         root->setParentItem(window->contentItem());
-        if (shell)
-            root->setProperty("shell", QVariant::fromValue(shell.get()));
+        if (home)
+            root->setProperty("homeScreen", QVariant::fromValue(home.get()));
         component.completeCreate();
     }
 
@@ -140,7 +140,7 @@ class TestMembershipViews : public QObject {
     void openDialog(std::optional<AiUsageStatus> usageRecord, std::optional<MembershipBillingStatus> billingRecord)
     {
         makeRoot();
-        showMembershipDialog(root.get(), showDialogView(root.get(), QStringLiteral("account/MembershipDialog.qml")),
+        showMembershipDialog(root.get(), showDialogView(root.get(), QStringLiteral("account/membership/MembershipDialog.qml")),
                              std::move(billingRecord), std::move(usageRecord), membership, clock);
         QTRY_VERIFY(find("membershipDialog") || find("membershipHeader"));
         QTest::qWait(250); // the opening transition
@@ -173,7 +173,7 @@ private slots:
     {
         closeDialogs();
         root.reset();
-        shell.reset();
+        home.reset();
         membership->gate.release();
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -367,16 +367,16 @@ private slots:
             backend->billing.currentPeriodEndsAt = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
             backend->quota = StorageQuota{10737418240, 1572864};
         }
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->setPageUser({{"id", "user-1"},
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser({{"id", "user-1"},
                             {"email", "demo@corvanta.test"},
                             {"app_metadata", QVariantMap{{"provider", account == "paid" ? "google" : "email"}}}});
-        shell->start();
+        home->start();
         settle();
         makeRoot("import QtQuick\nimport Corvanta.App\n"
-                 "Item { id: canvas; width: 1450; height: 890; property alias shell: sidebar.shell\n"
+                 "Item { id: canvas; width: 1450; height: 890; property alias homeScreen: sidebar.homeScreen\n"
                  "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height; cornerRadius: 10 }\n"
-                 "  SettingsTab { x: 260; width: 1190; height: parent.height; shell: sidebar.shell; cornerRadius: 10 }\n"
+                 "  SettingsTab { x: 260; width: 1190; height: parent.height; homeScreen: sidebar.homeScreen; cornerRadius: 10 }\n"
                  "}");
         QTRY_VERIFY(find("membershipCardTitle"));
 
@@ -429,13 +429,13 @@ private slots:
             backend->usage.unlimited = true;
             backend->usage.membershipPlan = QStringLiteral("monthly");
             backend->billing = billing("monthly", "active", label);
-            shell = std::make_unique<HomeScreenState>(backend, clock);
-            shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-            shell->start();
+            home = std::make_unique<HomeScreenState>(backend, clock);
+            home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+            home->start();
             settle();
             makeRoot("import QtQuick\nimport Corvanta.App\n"
-                     "Item { width: 1450; height: 890; property var shell\n"
-                     "  SettingsTab { x: 260; width: 1190; height: parent.height; shell: parent.shell; cornerRadius: 10 }\n"
+                     "Item { width: 1450; height: 890; property var homeScreen\n"
+                     "  SettingsTab { x: 260; width: 1190; height: parent.height; homeScreen: parent.homeScreen; cornerRadius: 10 }\n"
                      "}");
         } else {
             openDialog(usage(true, "monthly"), billing("monthly", "active", label));
@@ -489,9 +489,9 @@ private slots:
 
     void settingsButtonsOpenTheirDialogs()
     {
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}, {"app_metadata", QVariantMap{{"provider", "email"}}}});
-        shell->start();
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}, {"app_metadata", QVariantMap{{"provider", "email"}}}});
+        home->start();
         settle();
         makeRoot("import QtQuick\nimport Corvanta.App\n"
                  "SettingsTab { width: 1190; height: 890 }");
@@ -513,8 +513,8 @@ private slots:
         settle();
         QVERIFY(!backend->calls.contains("requestDeletion"));
 
-        QSignalSpy membershipRequests(shell.get(), &HomeScreenState::membershipDialogRequested);
-        QSignalSpy termsRequests(shell.get(), &HomeScreenState::termsDialogRequested);
+        QSignalSpy membershipRequests(home.get(), &HomeScreenState::membershipDialogRequested);
+        QSignalSpy termsRequests(home.get(), &HomeScreenState::termsDialogRequested);
         click(find("cardPayButton"));
         QQuickItem *scroll = find("settingsScroll");
         scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());

@@ -4,7 +4,7 @@
 #include "await.h"
 #include "engine/platform_exception.h"
 #include "fake_host.h"
-#include "workspace/pdf_exporter.h"
+#include "workspace/pdf/pdf_exporter.h"
 
 class TestPdfExporter : public QObject {
     Q_OBJECT

@@ -8,8 +8,8 @@
 #include "fake_audio_player.h"
 #include "fake_host.h"
 #include "fake_workspace.h"
-#include "workspace/dialog_request.h"
-#include "workspace/recording_detail_pane_state.h"
+#include "ui/dialog_request.h"
+#include "workspace/recording_detail/recording_detail_pane_state.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;

@@ -8,7 +8,7 @@
 #include "fake_audio_player.h"
 #include "fake_host.h"
 #include "fake_workspace.h"
-#include "workspace/recording_detail_pane_state.h"
+#include "workspace/recording_detail/recording_detail_pane_state.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;

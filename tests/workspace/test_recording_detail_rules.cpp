@@ -4,11 +4,11 @@
 #include <QBuffer>
 #include <QTest>
 
-#include "workspace/mind_map_image.h"
-#include "workspace/playback_rules.h"
-#include "workspace/recording_pdf.h"
-#include "workspace/transcript_list_state.h"
-#include "workspace/waveform_painter.h"
+#include "workspace/recording_detail/mind_map_image.h"
+#include "workspace/recording_detail/playback_rules.h"
+#include "workspace/recording_detail/recording_pdf.h"
+#include "workspace/recording_detail/transcript_list_state.h"
+#include "workspace/recording_detail/waveform_painter.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;

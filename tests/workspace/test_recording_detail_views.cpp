@@ -18,12 +18,12 @@
 #include "fake_host.h"
 #include "fake_workspace.h"
 #include "screenshots.h"
-#include "workspace/dialog_request.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/mind_map_viewer.h"
-#include "workspace/recording_detail_pane_state.h"
-#include "workspace/transcript_list_state.h"
-#include "workspace/waveform_painter.h"
+#include "ui/dialog_request.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/recording_detail/mind_map_viewer.h"
+#include "workspace/recording_detail/recording_detail_pane_state.h"
+#include "workspace/recording_detail/transcript_list_state.h"
+#include "workspace/recording_detail/waveform_painter.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 
@@ -88,7 +88,7 @@ class TestRecordingDetailViews : public QObject {
     std::unique_ptr<QQuickWindow> window;
     std::shared_ptr<FakeBackend> backend;
     std::shared_ptr<FakeClock> clock;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
     std::unique_ptr<QQuickItem> root;
     std::vector<engine::MethodResult> heldSaves;
 
@@ -100,25 +100,25 @@ class TestRecordingDetailViews : public QObject {
     CloudRecording call = makeRecording("b", "고객 상담 통화.wav", at(2025, 3, 12, 15, 30), 734003, false);
 
     // The recordings section on the 1450 × 890 canvas (scaled by `scale` in a window that size
-    // times it), over a shell fed by the scripted cloud.
+    // times it), over a home screen fed by the scripted cloud.
     void show(qreal scale = 1)
     {
         root.reset();
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-        shell->start();
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        home->start();
         deliverQueued();
         window->resize(int(1450 * scale), int(890 * scale));
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport Corvanta.App\n"
-                          "CanvasFrame { anchors.fill: parent; property alias shell: recordings.shell\n"
+                          "CanvasFrame { anchors.fill: parent; property alias homeScreen: recordings.homeScreen\n"
                           "  RecordingsPane { id: recordings; anchors.fill: parent; cornerRadius: 10 }\n"
                           "}",
                           QUrl(QStringLiteral("qrc:/recording_detail_views_test.qml")));
         QObject *created = component.beginCreate(engine->rootContext());
         QVERIFY2(created, qPrintable(component.errorString()));
         root.reset(qobject_cast<QQuickItem *>(created));
-        root->setProperty("shell", QVariant::fromValue(shell.get()));
+        root->setProperty("homeScreen", QVariant::fromValue(home.get()));
         root->setParentItem(window->contentItem());
         component.completeCreate();
         QVERIFY(find<RecordingDetailPaneState>("recordingDetailPaneState", false));
@@ -242,7 +242,7 @@ private slots:
         backend->releaseRecordingGates();
         player->answerHeld();
         root.reset();
-        shell.reset();
+        home.reset();
         deliverQueued();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         player.reset();
@@ -539,10 +539,10 @@ private slots:
         QVERIFY(button->isEnabled());
     }
 
-    void shareAndDeleteAreHandedToTheShell()
+    void shareAndDeleteAreHandedToTheHomeScreen()
     {
         show();
-        QSignalSpy deletion(shell.get(), &HomeScreenState::recordingDeletionConfirmationRequested);
+        QSignalSpy deletion(home.get(), &HomeScreenState::recordingDeletionConfirmationRequested);
         click(find("detailDeleteButton"));
         QCOMPARE(deletion.count(), 1);
         auto *request = deletion.at(0).at(0).value<DialogRequest *>();
@@ -551,10 +551,10 @@ private slots:
         deliverQueued();
 
         click(find("shareButton"));
-        QCOMPARE(shell->section(), WorkspaceSection::shares);
-        QVERIFY(shell->pendingShareTarget());
-        QCOMPARE(shell->pendingShareTarget()->sourceId, QStringLiteral("a"));
-        QCOMPARE(shell->pendingShareTarget()->subtitle, QStringLiteral("2025.03.13 10:00 · 1.5MB · AI 완료"));
+        QCOMPARE(home->section(), WorkspaceSection::shares);
+        QVERIFY(home->pendingShareTarget());
+        QCOMPARE(home->pendingShareTarget()->sourceId, QStringLiteral("a"));
+        QCOMPARE(home->pendingShareTarget()->subtitle, QStringLiteral("2025.03.13 10:00 · 1.5MB · AI 완료"));
     }
 
     void theWaveformIsDrawnSharpInAScaledCanvas()

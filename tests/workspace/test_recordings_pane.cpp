@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "fake_workspace.h"
-#include "workspace/recordings_pane_state.h"
+#include "workspace/recordings/recordings_pane_state.h"
 #include "workspace_fixtures.h"
 
 using fake_workspace::FakeClock;
 
 namespace {
 
-// The shell's order: latest day first, earliest time first within a day.
+// The home screen's order: latest day first, earliest time first within a day.
 QList<CloudRecording> sample()
 {
     return {makeRecording("a", "아침.wav", at(2025, 3, 13, 9, 0), 1572864, true),

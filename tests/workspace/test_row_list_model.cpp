@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "workspace/row_list_model.h"
+#include "ui/row_list_model.h"
 
 namespace {
 

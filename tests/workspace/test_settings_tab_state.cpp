@@ -1,17 +1,17 @@
-// The settings page's state and its membership card over a shell fed by a scripted backend:
-// what the sections show as the shell's data arrives, the password notices, the account
+// The settings page's state and its membership card over a home screen fed by a scripted backend:
+// what the sections show as the home screen's data arrives, the password notices, the account
 // deletion request ending in sign-out, and managing the membership from the card.
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
-#include "account/membership_status_card_model.h"
-#include "account/settings_tab_state.h"
+#include "workspace/settings/membership_status_card_model.h"
+#include "workspace/settings/settings_tab_state.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
-#include "workspace/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "ui/dialog_request.h"
+#include "workspace/home_screen/home_screen_state.h"
 
 using fake_membership::FakeMembershipBackend;
 using fake_membership::PromptRecorder;
@@ -64,19 +64,19 @@ class TestSettingsTabState : public QObject {
 
     std::shared_ptr<FakeBackend> backend;
     std::shared_ptr<FakeClock> clock;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
     std::unique_ptr<SettingsTabState> settings;
 
-    void makeShell(const char *provider = "email", bool start = true)
+    void makeHomeScreen(const char *provider = "email", bool start = true)
     {
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->setPageUser(pageUser(provider));
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser(pageUser(provider));
         if (start) {
-            shell->start();
+            home->start();
             settle();
         }
         settings = std::make_unique<SettingsTabState>();
-        settings->setShell(shell.get());
+        settings->setHomeScreen(home.get());
         backend->calls.clear();
     }
 
@@ -91,13 +91,13 @@ private slots:
     void cleanup()
     {
         settings.reset();
-        shell.reset();
+        home.reset();
         settle();
     }
 
     void beforeAnyLoadTheSectionsShowTheirPlaceholders()
     {
-        makeShell("google", false);
+        makeHomeScreen("google", false);
         QCOMPARE(settings->planChip(), QStringLiteral("···"));
         QVERIFY(!settings->planChipHighlighted());
         QCOMPARE(settings->storageText(), QStringLiteral("0MB / 100MB"));
@@ -107,10 +107,10 @@ private slots:
         QCOMPARE(settings->profileText(), QStringLiteral(" · d***@corvanta.test"));
     }
 
-    void theSectionsFollowTheShellsLoads()
+    void theSectionsFollowTheHomeScreensLoads()
     {
         backend->quota = StorageQuota{104857600, 52428800};
-        makeShell();
+        makeHomeScreen();
         QCOMPARE(settings->signInLabel(), QStringLiteral("Email 로그인"));
         QVERIFY(settings->emailSignIn());
         QCOMPARE(settings->profileText(), QStringLiteral("행 이름 · d***@corvanta.test"));
@@ -141,14 +141,14 @@ private slots:
 
     void passwordNoticesOnlyForEmailAccounts()
     {
-        makeShell("apple");
+        makeHomeScreen("apple");
         QVERIFY(!settings->emailSignIn());
         SettingsDialogs dialogs(*settings);
         settings->showPasswordNotice("비밀번호 찾기");
         settle();
         QVERIFY(dialogs.shown.isEmpty());
 
-        makeShell("email");
+        makeHomeScreen("email");
         SettingsDialogs emailDialogs(*settings);
         settings->showPasswordNotice("비밀번호 재설정");
         settle();
@@ -159,11 +159,11 @@ private slots:
         QVERIFY(backend->calls.isEmpty());
     }
 
-    void theLinksGoToTheShell()
+    void theLinksGoToTheHomeScreen()
     {
-        makeShell();
-        QSignalSpy editor(shell.get(), &HomeScreenState::profileEditorRequested);
-        QSignalSpy terms(shell.get(), &HomeScreenState::termsDialogRequested);
+        makeHomeScreen();
+        QSignalSpy editor(home.get(), &HomeScreenState::profileEditorRequested);
+        QSignalSpy terms(home.get(), &HomeScreenState::termsDialogRequested);
         settings->editProfile();
         settings->showTerms();
         QCOMPARE(editor.size(), 1);
@@ -172,7 +172,7 @@ private slots:
 
     void aDeclinedDeletionSendsNothing()
     {
-        makeShell();
+        makeHomeScreen();
         SettingsDialogs dialogs(*settings);
         settings->requestAccountDeletion();
         settle();
@@ -203,7 +203,7 @@ private slots:
         backend->deletionAccepted = false;
         if (raises)
             backend->fail = {"requestDeletion"};
-        makeShell();
+        makeHomeScreen();
         SettingsDialogs dialogs(*settings);
         QSignalSpy closing(settings.get(), &SettingsTabState::closeRequested);
         settings->requestAccountDeletion();
@@ -220,7 +220,7 @@ private slots:
 
     void anAcceptedDeletionSignsOutOnceTheNoticeIsClosed()
     {
-        makeShell();
+        makeHomeScreen();
         SettingsDialogs dialogs(*settings);
         QSignalSpy closing(settings.get(), &SettingsTabState::closeRequested);
         settings->requestAccountDeletion();
@@ -259,7 +259,7 @@ private slots:
         backend->fail = {"signOut"};
         if (!sessionEnded)
             backend->current = supabase::User(supabase::Json{{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-        makeShell();
+        makeHomeScreen();
         SettingsDialogs dialogs(*settings);
         QSignalSpy closing(settings.get(), &SettingsTabState::closeRequested);
         settings->requestAccountDeletion();
@@ -273,7 +273,7 @@ private slots:
 
     void thePageGoneDuringTheRequestEndsTheFlow()
     {
-        makeShell();
+        makeHomeScreen();
         SettingsDialogs dialogs(*settings);
         settings->requestAccountDeletion();
         settle();
@@ -288,11 +288,11 @@ private slots:
         QCOMPARE(backend->calls, QStringList{"requestDeletion"});
     }
 
-    void theCardFollowsTheShellAndOpensTheDialog()
+    void theCardFollowsTheHomeScreenAndOpensTheDialog()
     {
-        makeShell();
+        makeHomeScreen();
         MembershipStatusCardModel card;
-        card.setShell(shell.get());
+        card.setHomeScreen(home.get());
         QVERIFY(!card.member());
         QCOMPARE(card.title(), QStringLiteral("체험 플랜"));
         QCOMPARE(card.description(), QStringLiteral("무료 AI 사용 시간 90분, AI 노트 생성 1회가 남아 있습니다."));
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(card.badge(), QStringLiteral("유료"));
         QCOMPARE(card.actionLabel(), QStringLiteral("취소 및 환불"));
 
-        QSignalSpy membership(shell.get(), &HomeScreenState::membershipDialogRequested);
+        QSignalSpy membership(home.get(), &HomeScreenState::membershipDialogRequested);
         card.openMembership();
         settle();
         QCOMPARE(membership.size(), 1);
@@ -320,11 +320,11 @@ private slots:
         backend->billing.plan = QStringLiteral("monthly");
         backend->billing.provider = QStringLiteral("google_play");
         backend->billing.actionLabel = QStringLiteral("맴버쉽 재갱신");
-        makeShell();
+        makeHomeScreen();
         auto membership = std::make_shared<FakeMembershipBackend>();
         MembershipStatusCardModel card;
         card.setBackend(membership);
-        card.setShell(shell.get());
+        card.setHomeScreen(home.get());
         PromptRecorder prompts;
         prompts.attach(card.prompts());
 
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(prompts.kinds(), QStringList({"manage", "info"}));
         QCOMPARE(prompts.prompts[1].title, QStringLiteral("처리 완료"));
         prompts.answerLast();
-        // The shell was not asked for anything.
+        // The home screen was not asked for anything.
         QVERIFY(backend->calls.isEmpty());
         QCOMPARE(card.title(), QStringLiteral("월간 맴버쉽"));
     }
@@ -347,11 +347,11 @@ private slots:
     {
         backend->billing.status = QStringLiteral("active");
         backend->billing.actionLabel = QStringLiteral("맴버쉽 해제");
-        makeShell();
+        makeHomeScreen();
         auto membership = std::make_shared<FakeMembershipBackend>();
         auto card = std::make_unique<MembershipStatusCardModel>();
         card->setBackend(membership);
-        card->setShell(shell.get());
+        card->setHomeScreen(home.get());
         PromptRecorder prompts;
         prompts.attach(card->prompts());
         prompts.autoAnswer["manage"] = true;

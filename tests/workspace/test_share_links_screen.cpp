@@ -1,6 +1,7 @@
-// The share links page's state over a scripted cloud, a recording clipboard and a real shell:
-// loading, selection, creating, sharing again, stopping, deleting, copying, the busy guard,
-// the notices, what the shell is told, and the handed-over item across the shell's rebuilds.
+// The share links page's state over a scripted cloud, a recording clipboard and a real home
+// screen: loading, selection, creating, sharing again, stopping, deleting, copying, the busy
+// guard, the notices, what the home screen is told, and the handed-over item across the home
+// screen's rebuilds.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,10 +10,10 @@
 #include "await.h"
 #include "fake_share_links.h"
 #include "fake_workspace.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/row_list_model.h"
-#include "workspace/share_links_screen_state.h"
-#include "workspace/share_rules.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "ui/row_list_model.h"
+#include "workspace/shares/share_links_screen_state.h"
+#include "workspace/shares/share_rules.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;
@@ -45,10 +46,10 @@ class TestShareLinksScreen : public QObject {
     std::shared_ptr<FakeClock> clock;
     std::shared_ptr<FakeShareLinksBackend> cloud;
     std::shared_ptr<FakeClipboard> clipboard;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
     std::unique_ptr<ShareLinksScreenState> page;
     std::unique_ptr<DialogAnswerer> dialogs;
-    // Every link count the sidebar has shown, in order; the shell's own loads give 99.
+    // Every link count the sidebar has shown, in order; the home screen's own loads give 99.
     QList<int> counts;
 
     QDateTime now() const { return clock->now(); }
@@ -65,16 +66,16 @@ class TestShareLinksScreen : public QObject {
         };
     }
 
-    // The shares section as the shell opens it, with `handed` shared from elsewhere first.
+    // The shares section as the home screen opens it, with `handed` shared from elsewhere first.
     void open(std::optional<ShareTarget> handed = std::nullopt)
     {
         if (handed)
-            shell->openShareFor(*handed);
+            home->openShareFor(*handed);
         page = std::make_unique<ShareLinksScreenState>(cloud, clipboard);
         connect(page.get(), &ShareLinksScreenState::noticeRequested, dialogs.get(), &DialogAnswerer::onNotice);
         connect(page.get(), &ShareLinksScreenState::deleteConfirmationRequested, dialogs.get(),
                 &DialogAnswerer::onConfirmation);
-        page->setShell(shell.get());
+        page->setHomeScreen(home.get());
         page->start();
         settle();
     }
@@ -120,22 +121,22 @@ private slots:
         clipboard = std::make_shared<FakeClipboard>();
         dialogs = std::make_unique<DialogAnswerer>();
         workspace->shareLinks = 99;
-        shell = std::make_unique<HomeScreenState>(workspace, clock);
-        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        home = std::make_unique<HomeScreenState>(workspace, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
         counts.clear();
-        connect(shell.get(), &HomeScreenState::accountChanged, this, [this] {
-            if (counts.isEmpty() || counts.last() != shell->shareLinkCount())
-                counts << shell->shareLinkCount();
+        connect(home.get(), &HomeScreenState::accountChanged, this, [this] {
+            if (counts.isEmpty() || counts.last() != home->shareLinkCount())
+                counts << home->shareLinkCount();
         });
-        shell->start();
+        home->start();
         settle();
-        counts = {shell->shareLinkCount()};
+        counts = {home->shareLinkCount()};
     }
 
     void cleanup()
     {
         page.reset();
-        shell.reset();
+        home.reset();
         settle();
     }
 
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(page->links().isEmpty());
         QCOMPARE(page->listHint(), QStringLiteral("아직 생성된 공유 링크가 없습니다."));
         QVERIFY(dialogs->notices.isEmpty());
-        // The shell keeps the count of its own load.
+        // The home screen keeps the count of its own load.
         QCOMPARE(counts, QList<int>{99});
     }
 
@@ -280,7 +281,7 @@ private slots:
         const ShareTarget handed = makeTarget(recording, "r1", true);
         open(handed);
         page->chooseExpiry(int(DesktopShareExpiry::thirtyDays));
-        const int shellListsBefore = workspace->count("shares");
+        const int homeListsBefore = workspace->count("shares");
         dialogs->holdNotices = true;
 
         page->requestCreate();
@@ -294,12 +295,12 @@ private slots:
         QCOMPARE(cloud->creations[0].expiresAt, std::optional(now().addDays(30)));
         QCOMPARE(clipboard->texts, QStringList{"https://share.test/s/new-1"});
         QCOMPARE(linkIds(), (QStringList{"new-1", "l1", "l2", "l3"}));
-        // Reported, then reloaded by the shell.
+        // Reported, then reloaded by the home screen.
         QCOMPARE(counts, (QList<int>{99, 3, 4, 99}));
-        QCOMPARE(workspace->count("shares"), shellListsBefore + 1);
+        QCOMPARE(workspace->count("shares"), homeListsBefore + 1);
         QCOMPARE(noticeTexts(), QStringList{"공유 링크를 만들었습니다. / 링크를 클립보드에 복사했습니다."});
 
-        // The count report redraws the shell, which hands its item over again: the new link
+        // The count report redraws the home screen, which hands its item over again: the new link
         // stays at the top and the item waits once more.
         QCOMPARE(page->pendingTarget(), std::optional(handed));
         QVERIFY(!page->selectedLinkId());
@@ -328,7 +329,7 @@ private slots:
         QCOMPARE(selectedId(), QStringLiteral("new-1"));
         QVERIFY(!page->hasPendingTarget());
         QCOMPARE(page->shownLinkInfo().at(3), QStringLiteral("만료일: 무기한"));
-        // A refresh of the shell, which holds no item, changes nothing.
+        // A refresh of the home screen, which holds no item, changes nothing.
         clock->advance(15s);
         QCOMPARE(selectedId(), QStringLiteral("new-1"));
         QVERIFY(!page->hasPendingTarget());
@@ -393,7 +394,7 @@ private slots:
         page->selectLinkById("l3");
         page->chooseExpiry(int(DesktopShareExpiry::unlimited));
         const ShareLink old = listed("l3");
-        const int shellListsBefore = workspace->count("shares");
+        const int homeListsBefore = workspace->count("shares");
 
         page->reshareLinkById("l3");
         settle();
@@ -406,9 +407,9 @@ private slots:
         QCOMPARE(listed("l3"), old);
         QCOMPARE(selectedId(), QStringLiteral("new-1"));
         QVERIFY(!page->hasPendingTarget());
-        // No count of its own: the shell's reload brings it.
+        // No count of its own: the home screen's reload brings it.
         QCOMPARE(counts, (QList<int>{99, 3, 99}));
-        QCOMPARE(workspace->count("shares"), shellListsBefore + 1);
+        QCOMPARE(workspace->count("shares"), homeListsBefore + 1);
         QCOMPARE(noticeTexts(), QStringList{"다시 공유했습니다. / 새 링크를 클립보드에 복사했습니다."});
         QVERIFY(!page->busy());
     }
@@ -430,7 +431,7 @@ private slots:
     {
         storeThreeLinks();
         open();
-        const int shellListsBefore = workspace->count("shares");
+        const int homeListsBefore = workspace->count("shares");
         page->revokeLinkById("l1");
         settle();
         QCOMPARE(cloud->calls.count("revoke"), 1);
@@ -443,7 +444,7 @@ private slots:
         QVERIFY(!page->shownLinkActive());
         QCOMPARE(page->pendingTarget(), std::optional(targetForLinkOf("l1")));
         QCOMPARE(page->scope(), transcriptSummary);
-        QCOMPARE(workspace->count("shares"), shellListsBefore + 1);
+        QCOMPARE(workspace->count("shares"), homeListsBefore + 1);
         QVERIFY(dialogs->notices.isEmpty());
     }
 
@@ -500,7 +501,7 @@ private slots:
         open();
         page->selectLinkById("l2");
         const ShareTarget waiting = *page->pendingTarget();
-        const int shellListsBefore = workspace->count("shares");
+        const int homeListsBefore = workspace->count("shares");
         page->deleteLinkById("l1");
         settle();
         QCOMPARE(cloud->calls.count("delete"), 1);
@@ -508,7 +509,7 @@ private slots:
         QCOMPARE(selectedId(), QStringLiteral("l2"));
         QCOMPARE(page->pendingTarget(), std::optional(waiting));
         QCOMPARE(counts, (QList<int>{99, 3, 2, 99}));
-        QCOMPARE(workspace->count("shares"), shellListsBefore + 1);
+        QCOMPARE(workspace->count("shares"), homeListsBefore + 1);
         QVERIFY(dialogs->notices.isEmpty());
     }
 
@@ -572,7 +573,7 @@ private slots:
         QCOMPARE(selectedId(), QStringLiteral("l1"));
     }
 
-    void theHandedItemComesBackWithEveryShellRebuild()
+    void theHandedItemComesBackWithEveryHomeScreenRebuild()
     {
         storeThreeLinks();
         const ShareTarget handed = makeTarget(recording, "r1", true);
@@ -608,12 +609,12 @@ private slots:
         page->chooseScope(int(summary));
         page->chooseExpiry(int(DesktopShareExpiry::unlimited));
 
-        shell->openShareFor(makeTarget(recording, "r1", true, QStringLiteral("새 제목")));
+        home->openShareFor(makeTarget(recording, "r1", true, QStringLiteral("새 제목")));
         QCOMPARE(page->pendingTarget()->title, QStringLiteral("주간 회의"));
         QCOMPARE(page->scope(), summary);
 
         page->selectLinkById("l2");
-        shell->openShareFor(makeTarget(recording, "r2", false, QStringLiteral("음성 메모")));
+        home->openShareFor(makeTarget(recording, "r2", false, QStringLiteral("음성 메모")));
         QCOMPARE(page->pendingTarget()->sourceId, QStringLiteral("r2"));
         QCOMPARE(page->scope(), full);
         QVERIFY(!page->selectedLinkId());

@@ -15,8 +15,8 @@
 #include "fake_workspace.h"
 #include "next_frame.h"
 #include "screenshots.h"
-#include "workspace/home_screen_state.h"
-#include "workspace/share_links_screen_state.h"
+#include "workspace/home_screen/home_screen_state.h"
+#include "workspace/shares/share_links_screen_state.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 
@@ -37,7 +37,7 @@ class TestShareLinksViews : public QObject {
     std::shared_ptr<FakeClock> clock;
     std::shared_ptr<FakeShareLinksBackend> cloud;
     std::shared_ptr<FakeClipboard> clipboard;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
     std::unique_ptr<ShareLinksScreenState> page;
     std::unique_ptr<QQuickItem> root;
 
@@ -58,26 +58,26 @@ class TestShareLinksViews : public QObject {
         workspace->shareLinks = int(cloud->stored.size());
     }
 
-    // The sidebar and the shares section on the canvas, the shell first handed `handed`.
+    // The sidebar and the shares section on the canvas, the home screen first handed `handed`.
     void show(std::optional<ShareTarget> handed = std::nullopt)
     {
-        shell = std::make_unique<HomeScreenState>(workspace, clock);
-        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-        shell->start();
+        home = std::make_unique<HomeScreenState>(workspace, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        home->start();
         if (handed)
-            shell->openShareFor(*handed);
+            home->openShareFor(*handed);
         else
-            shell->selectSection(WorkspaceSection::shares);
+            home->selectSection(WorkspaceSection::shares);
         settle();
         page = std::make_unique<ShareLinksScreenState>(cloud, clipboard);
-        page->setShell(shell.get());
+        page->setHomeScreen(home.get());
         page->start();
         settle();
 
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport Corvanta.App\n"
                           "Item { width: 1450; height: 890\n"
-                          "  property alias shell: sidebar.shell\n"
+                          "  property alias homeScreen: sidebar.homeScreen\n"
                           "  property alias pageState: body.pageState\n"
                           "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height; cornerRadius: 10 }\n"
                           "  ShareLinksBody { id: body; x: 260; width: 1190; height: parent.height; cornerRadius: 10 }\n"
@@ -86,7 +86,7 @@ class TestShareLinksViews : public QObject {
         QObject *created = component.beginCreate(engine->rootContext());
         QVERIFY2(created, qPrintable(component.errorString()));
         root.reset(qobject_cast<QQuickItem *>(created));
-        root->setProperty("shell", QVariant::fromValue(shell.get()));
+        root->setProperty("homeScreen", QVariant::fromValue(home.get()));
         root->setProperty("pageState", QVariant::fromValue(page.get()));
         root->setParentItem(window->contentItem());
         component.completeCreate();
@@ -181,7 +181,7 @@ private slots:
     {
         root.reset();
         page.reset();
-        shell.reset();
+        home.reset();
         settle();
     }
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "fake_share_links.h"
-#include "workspace/share_rules.h"
+#include "workspace/shares/share_rules.h"
 #include "scoped_time_zone.h"
 #include "workspace_fixtures.h"
 

@@ -3,8 +3,9 @@
 #include <QTest>
 
 #include "scoped_time_zone.h"
-#include "workspace/recording_texts.h"
-#include "workspace/sidebar_rules.h"
+#include "workspace/common/recording_texts.h"
+#include "account/membership/membership_texts.h"
+#include "workspace/sidebar/sidebar_rules.h"
 #include "workspace_fixtures.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The sidebar and the recordings pane as drawn over a shell fed by a scripted backend: the
+// The sidebar and the recordings pane as drawn over a home screen fed by a scripted backend: the
 // account block's states, the profile card, the entries' actions and the pane's empty and
 // loading looks. Screenshots land in <build>/screenshots.
 #include <QImage>
@@ -13,8 +13,8 @@
 
 #include "fake_workspace.h"
 #include "list_view_rows.h"
-#include "workspace/dialog_request.h"
-#include "workspace/home_screen_state.h"
+#include "ui/dialog_request.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "workspace_fixtures.h"
 #include "view_stage.h"
 #include "screenshots.h"
@@ -31,30 +31,30 @@ class TestWorkspaceViews : public QObject {
     std::unique_ptr<QQuickWindow> window;
     std::shared_ptr<FakeBackend> backend;
     std::shared_ptr<FakeClock> clock;
-    std::unique_ptr<HomeScreenState> shell;
+    std::unique_ptr<HomeScreenState> home;
     std::unique_ptr<QQuickItem> root;
 
-    // The sidebar and the recordings pane side by side on the canvas's scale, over `shell`.
-    void show(bool startShell = true)
+    // The sidebar and the recordings pane side by side on the canvas's scale, over `home screen`.
+    void show(bool startHomeScreen = true)
     {
         root.reset();
-        shell = std::make_unique<HomeScreenState>(backend, clock);
-        shell->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
-        if (startShell) {
-            shell->start();
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        if (startHomeScreen) {
+            home->start();
             settle();
         }
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport Corvanta.App\n"
-                          "Item { width: 1450; height: 890; property alias shell: sidebar.shell\n"
+                          "Item { width: 1450; height: 890; property alias homeScreen: sidebar.homeScreen\n"
                           "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height; cornerRadius: 10 }\n"
-                          "  RecordingsPane { x: 260; width: 1190; height: parent.height; shell: sidebar.shell }\n"
+                          "  RecordingsPane { x: 260; width: 1190; height: parent.height; homeScreen: sidebar.homeScreen }\n"
                           "}",
                           QUrl(QStringLiteral("qrc:/workspace_views_test.qml")));
         QObject *created = component.beginCreate(engine->rootContext());
         QVERIFY2(created, qPrintable(component.errorString()));
         root.reset(qobject_cast<QQuickItem *>(created));
-        root->setProperty("shell", QVariant::fromValue(shell.get()));
+        root->setProperty("homeScreen", QVariant::fromValue(home.get()));
         root->setParentItem(window->contentItem());
         component.completeCreate();
         QTest::qWait(50);
@@ -119,7 +119,7 @@ private slots:
     void cleanup()
     {
         root.reset();
-        shell.reset();
+        home.reset();
         settle();
     }
 
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(textOf("profilePlan"), QStringLiteral("체험"));
         saveScreenshot(QStringLiteral("sidebar-free-benefit-ended.png"));
 
-        QSignalSpy membership(shell.get(), &HomeScreenState::membershipDialogRequested);
+        QSignalSpy membership(home.get(), &HomeScreenState::membershipDialogRequested);
         click(find("freeBenefitMembershipButton"));
         QTRY_COMPARE(membership.size(), 1);
     }
@@ -174,7 +174,7 @@ private slots:
         saveScreenshot(QStringLiteral("sidebar-deletion-today.png"));
 
         // The footnote is the membership link.
-        QSignalSpy membership(shell.get(), &HomeScreenState::membershipDialogRequested);
+        QSignalSpy membership(home.get(), &HomeScreenState::membershipDialogRequested);
         click(find("membershipFootnote"));
         QTRY_COMPARE(membership.size(), 1);
     }
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(find("profileName")->property("truncated").toBool());
         saveScreenshot(QStringLiteral("sidebar-profile-picture.png"));
 
-        QSignalSpy editor(shell.get(), &HomeScreenState::profileEditorRequested);
+        QSignalSpy editor(home.get(), &HomeScreenState::profileEditorRequested);
         click(find("profileEditLink"));
         QTRY_COMPARE(editor.size(), 1);
     }
@@ -221,7 +221,7 @@ private slots:
         show();
         QQuickItem *settings = find("nav-settings");
         click(settings);
-        QTRY_COMPARE(shell->section(), WorkspaceSection::settings);
+        QTRY_COMPARE(home->section(), WorkspaceSection::settings);
         QVERIFY(find("nav-settings")->property("entrySelected").toBool());
         QCOMPARE(find("nav-recordings")->findChild<QQuickItem *>("navCount")->property("text").toString(),
                  QStringLiteral("1"));
@@ -291,7 +291,7 @@ private slots:
 
         const QString deleted = inView[inView.size() - 2];
         backend->recordings.prepend(makeRecording(QStringLiteral("n1"), QStringLiteral("새 녹음.wav"), at(2025, 3, 13, 7, 50)));
-        QSignalSpy confirmation(shell.get(), &HomeScreenState::recordingDeletionConfirmationRequested);
+        QSignalSpy confirmation(home.get(), &HomeScreenState::recordingDeletionConfirmationRequested);
         click(builtRow(view, "recordingId", deleted)->findChild<QQuickItem *>(QStringLiteral("recordingDeleteButton")));
         QCOMPARE(confirmation.size(), 1);
         confirmation.at(0).at(0).value<DialogRequest *>()->answer(true);

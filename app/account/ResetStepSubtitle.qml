@@ -1,6 +1,0 @@
-import QtQuick
-
-// The two-line explanation of a password reset step.
-DialogSubtitle {
-    size: 13.5
-}

@@ -1,7 +1,0 @@
-import QtQuick
-
-// The two-line title of a password reset step.
-DialogHeading {
-    font.pixelSize: 22
-    lineHeightFactor: 1.32
-}

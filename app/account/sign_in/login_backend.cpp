@@ -1,0 +1,40 @@
+#include "login_backend.h"
+
+#include "cloud/backend_service.h"
+#include "cloud/callback_router.h"
+
+namespace {
+
+// Forwards to BackendService and CallbackRouter. Its browser sign-in copes with the instance going away while it
+// runs, so plain forwarding is safe.
+class BackendServiceLogin final : public LoginBackend {
+public:
+    QCoro::Task<> listenForAuthCallbacks(ErrorCallback onError, SignedInCallback onSignedIn) override
+    {
+        return CallbackRouter::listen(std::move(onError), std::move(onSignedIn));
+    }
+
+    QCoro::Task<std::optional<supabase::User>> restoreSessionFromStorage() override
+    {
+        return BackendService::restoreSessionFromStorage();
+    }
+
+    QCoro::Task<supabase::AuthResponse> signInWithEmail(QString email, QString password) override
+    {
+        return BackendService::signInWithEmail(std::move(email), std::move(password));
+    }
+
+    QCoro::Task<supabase::User> signInWithGoogle() override { return service_.signInWithGoogle(); }
+    QCoro::Task<supabase::User> signInWithApple() override { return service_.signInWithApple(); }
+    void abandonBrowserSignIn() override { service_.abandonOAuth(); }
+
+private:
+    BackendService service_;
+};
+
+} // namespace
+
+std::shared_ptr<LoginBackend> makeBackendServiceLogin()
+{
+    return std::make_shared<BackendServiceLogin>();
+}

@@ -1,0 +1,46 @@
+# The shared UI kit: Theme, StateLayer, text, buttons, fields, dialogs and the one way they open, the shared frames, painters, the row list model, the clock.
+corvanta_app_sources(
+  CXX box_shadow.cpp
+      box_shadow.h
+      circle_image.cpp
+      circle_image.h
+      dialog_request.cpp
+      dialog_request.h
+      display_text.cpp
+      display_text.h
+      font_weights.cpp
+      font_weights.h
+      one_line_validator.cpp
+      one_line_validator.h
+      progress_arc.cpp
+      progress_arc.h
+      row_list_model.cpp
+      row_list_model.h
+      shadow_slices.cpp
+      shadow_slices.h
+      sharp_painted_item.cpp
+      sharp_painted_item.h
+      workspace_clock.cpp
+      workspace_clock.h
+  QML AppTextField.qml
+      BrandLogo.qml
+      CanvasFrame.qml
+      DesignSizeText.qml
+      DialogButton.qml
+      DialogIconButton.qml
+      Dialogs.qml
+      EnlargedViewFrame.qml
+      LineHeightText.qml
+      MaterialIcon.qml
+      MessageDialog.qml
+      ModalCard.qml
+      PillShape.qml
+      PlainText.qml
+      PlainToolTip.qml
+      PrimaryButton.qml
+      ProgressRing.qml
+      RoundedEndBackground.qml
+      SecondaryButton.qml
+      SectionHeader.qml
+      StateLayer.qml
+      Theme.qml)

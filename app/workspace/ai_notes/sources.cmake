@@ -1,0 +1,44 @@
+# AI notes: the list, the composer, the note's detail and its PDF.
+corvanta_app_sources(
+  CXX ai_notes_screen_state.cpp
+      ai_notes_screen_state.h
+      note_date_range_dialog_state.cpp
+      note_date_range_dialog_state.h
+      note_detail_state.cpp
+      note_detail_state.h
+      note_digest.cpp
+      note_digest.h
+      note_item.h
+      note_pdf_export.cpp
+      note_pdf_export.h
+      note_texts.cpp
+      note_texts.h
+      note_vocabulary.cpp
+      note_vocabulary.h
+  QML AiNotesScreen.qml
+      ChoiceChipButton.qml
+      ChoiceChipGroup.qml
+      MindMapBranchCard.qml
+      MindMapDiagram.qml
+      NoteCardFrame.qml
+      NoteCreatePanel.qml
+      NoteDateRangeDialog.qml
+      NoteDeleteButton.qml
+      NoteDetail.qml
+      NoteEnlargeButton.qml
+      NoteEnlargedDialog.qml
+      NoteFieldLabel.qml
+      NoteList.qml
+      NoteListTile.qml
+      NoteMindMapCard.qml
+      NoteMindMapColumn.qml
+      NotePill.qml
+      NoteRangeDayCell.qml
+      NoteRangeNavButton.qml
+      NoteSourceRecordingTile.qml
+      NoteSummaryCard.qml
+      NoteSummaryColumn.qml
+      RecurringTopicsCard.qml
+      RelatedRecordingRow.qml
+      RelatedRecordingsCard.qml
+      ShareableBadge.qml)

@@ -1,0 +1,46 @@
+# One recording: player, transcript, summary, mind map and its PDF.
+corvanta_app_sources(
+  CXX mind_map_image.cpp
+      mind_map_image.h
+      mind_map_viewer.cpp
+      mind_map_viewer.h
+      playback_rules.cpp
+      playback_rules.h
+      recording_detail_export.cpp
+      recording_detail_pane_state.cpp
+      recording_detail_pane_state.h
+      recording_pdf.cpp
+      recording_pdf.h
+      recording_player.cpp
+      recording_player.h
+      transcript_list_state.cpp
+      transcript_list_state.h
+      transcript_row_model.cpp
+      transcript_row_model.h
+      waveform_painter.cpp
+      waveform_painter.h
+  QML AudioPlayerBar.qml
+      DetailBadge.qml
+      EnlargeButton.qml
+      InfoRow.qml
+      MindMapDecodeFailedState.qml
+      MindMapEmptyState.qml
+      MindMapImagePanel.qml
+      MindMapTab.qml
+      PanelHeading.qml
+      PartlyRoundedBackground.qml
+      PlaybackTranscriptPanel.qml
+      RecordingDetailPane.qml
+      RecordingDetailPlaceholder.qml
+      RecordingEnlargedDialog.qml
+      RecordingInfoCard.qml
+      ResultEmptyState.qml
+      ResultTabBar.qml
+      ResultTabButton.qml
+      ResultTabView.qml
+      SummaryBlockCard.qml
+      SummaryEmptyState.qml
+      SummaryMindMapPanel.qml
+      SummaryTab.qml
+      TranscriptEmptyState.qml
+      TranscriptList.qml)
