@@ -18,7 +18,8 @@ Rectangle {
     property bool showsFocus: true
 
     anchors.fill: parent
-    radius: parent ? parent.radius : 0
+    // The corners of the rectangle it lies on.
+    radius: parent instanceof Rectangle ? (parent as Rectangle).radius : 0
     color: tint
     opacity: control && !control.enabled ? 0
              : pressed || (showsFocus && control && control.visualFocus) ? pressOpacity

@@ -14,7 +14,7 @@ Item {
 
     function showMessageDialog(message, title) {
         messageDialog = messageDialog || Qt.createComponent("LoginMessageDialog.qml")
-        const dialog = messageDialog.createObject(form, { title: title, message: message })
+        const dialog = messageDialog.createObject(form, { title: title, message: message }) as LoginMessageDialog
         dialog.open()
         return dialog
     }
@@ -49,7 +49,8 @@ Item {
         y: 64
         width: form.width - 156
 
-        BrandLogo { onDark: false }
+        // The Qt 6.4 linter reads the property `onDark` as a handler of a signal "dark".
+        BrandLogo { onDark: false } // qmllint disable unqualified
 
         Item { width: 1; height: 46 }
 

@@ -63,8 +63,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 detail: pageState.detail
-                onEnlargeRequested: enlargedDialog.createObject(screen, { detail: pageState.detail,
-                                                                          destroyOnClose: true }).open()
+                onEnlargeRequested: (enlargedDialog.createObject(screen, { detail: pageState.detail,
+                                                                           destroyOnClose: true }) as NoteEnlargedDialog).open()
             }
 
             NoteCreatePanel {

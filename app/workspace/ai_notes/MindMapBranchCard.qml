@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Corvanta.App
 
@@ -57,7 +58,7 @@ Item {
             PlainText {
                 required property string modelData
                 objectName: "branchItem"
-                width: parent.width
+                width: column.width
                 bottomPadding: 4
                 text: DisplayText.line("• " + modelData)
                 color: Theme.mutedText

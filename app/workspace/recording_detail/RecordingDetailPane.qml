@@ -58,7 +58,7 @@ Rectangle {
             EnlargeButton {
                 objectName: "enlargeButton"
                 Layout.leftMargin: 8
-                onClicked: enlargedDialog.createObject(pane, { detail: detail }).open()
+                onClicked: (enlargedDialog.createObject(pane, { detail: detail }) as RecordingEnlargedDialog).open()
             }
         }
 
