@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Corvanta.App
@@ -46,21 +45,23 @@ Item {
         sourceComponent: [recordingsBody, aiNotesBody, sharesBody, settingsBody][homeState.section]
     }
 
+    // The section bodies read this file's ids. The Qt 6.4 linter only accepts that from bound
+    // components, and Qt 6.4 refuses to load a bound component in a page the page stack made.
     Component {
         id: recordingsBody
-        RecordingsPane { homeScreen: homeState; cornerRadius: screen.cornerRadius }
+        RecordingsPane { homeScreen: homeState; cornerRadius: screen.cornerRadius } // qmllint disable unqualified
     }
     Component {
         id: aiNotesBody
-        AiNotesScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius }
+        AiNotesScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius } // qmllint disable unqualified
     }
     Component {
         id: sharesBody
-        ShareLinksScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius }
+        ShareLinksScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius } // qmllint disable unqualified
     }
     Component {
         id: settingsBody
-        SettingsTab { homeScreen: homeState; cornerRadius: screen.cornerRadius; onCloseRequested: screen.closePage() }
+        SettingsTab { homeScreen: homeState; cornerRadius: screen.cornerRadius; onCloseRequested: screen.closePage() } // qmllint disable unqualified
     }
 
     Component {
