@@ -29,7 +29,7 @@ PrimaryButton {
             text: button.text
             size: button.labelSize
             weight: button.font.weight
-            color: "#FFFFFF"
+            color: Theme.textOnInk
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
@@ -40,7 +40,7 @@ PrimaryButton {
             visible: button.busy
             width: 20
             height: 20
-            color: "#FFFFFF"
+            color: Theme.textOnInk
             strokeWidth: 2
         }
     }

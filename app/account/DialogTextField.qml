@@ -22,7 +22,7 @@ AppTextField {
     placeholderTextColor: Theme.fieldHint
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: Theme.fieldFill
         border.width: field.activeFocus ? 1.4 : 1
         border.color: field.activeFocus ? Theme.ink : Theme.line

@@ -18,10 +18,12 @@ Item {
     Loader {
         anchors.fill: parent
         active: gateState.gateChecked && gateState.blocked
-        sourceComponent: UpdateRequiredView {
-            gate: gateState.gate
-            message: gateState.updateRequiredMessage
-            onDownloadRequested: gateState.downloadLatest()
+        sourceComponent: UpdateRequiredView {}
+        onLoaded: {
+            const view = item as UpdateRequiredView
+            view.gate = Qt.binding(() => gateState.gate)
+            view.message = Qt.binding(() => gateState.updateRequiredMessage)
+            view.downloadRequested.connect(gateState.downloadLatest)
         }
     }
 

@@ -16,7 +16,8 @@ Row {
         source: "qrc:/assets/logo-transparent.png"
         fillMode: Image.PreserveAspectFit
         // Decoded larger than drawn: the canvas may be scaled up to fit the window.
-        sourceSize: Qt.size(216, 216)
+        sourceSize.width: 216
+        sourceSize.height: 216
         smooth: true
         mipmap: true
     }

@@ -17,10 +17,11 @@ ToolButton {
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
 
-    background: Rectangle {
+    background: StateLayer {
+        control: button
+        tint: Theme.secondaryText
         radius: width / 2
-        color: Theme.secondaryText
-        opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
+        pressOpacity: 0.12
     }
     contentItem: PlainText {
         text: button.glyph

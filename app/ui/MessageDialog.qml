@@ -4,16 +4,15 @@ import QtQuick.Layouts
 import Corvanta.App
 
 // A modal alert with a title, a message and one "확인" that closes it; a confirmation adds a
-// cancelling text button before its action word. Made with createObject by showMessageDialog
-// and destroyed once closed, so that several messages stack like separate dialogs.
+// cancelling text button before its action word. Says its request's title and message unless
+// given others.
 ModalCard {
     id: dialog
-    property string title
-    property string message
+    property string title: request ? request.title : ""
+    property string message: request ? request.message : ""
     property real messageLineHeight: 1.5
     // "확인" as a text button instead of the filled one.
     property bool textButton: false
-    property bool destroyOnClose: false
     property string confirmLabel: "확인"
     // The confirming button's corner radius; a pill when negative.
     property real confirmRadius: -1
@@ -100,6 +99,4 @@ ModalCard {
             }
         }
     }
-
-    onClosed: if (destroyOnClose) dialog.destroy()
 }

@@ -8,6 +8,13 @@ import Corvanta.App
 Popup {
     id: card
     property real cornerRadius: 8
+    // The request a state object asked for this dialog with (see Dialogs.open): answered once
+    // the dialog has closed, with `answer` unless a button answered first.
+    property DialogRequest request
+    property var answer
+    // Made for one showing (with createObject): goes once closed, so that several stack like
+    // separate dialogs.
+    property bool destroyOnClose: false
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -22,5 +29,12 @@ Popup {
     background: Rectangle {
         color: Theme.surface
         radius: card.cornerRadius
+    }
+
+    onClosed: {
+        if (request)
+            request.answer(answer)
+        if (destroyOnClose)
+            card.destroy()
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Corvanta.App
 
 // A pill: a rectangle with fully rounded ends, filled, optionally outlined.
 //
@@ -11,7 +12,7 @@ import QtQuick
 // the height rounded to that even number, centred on the item.
 Item {
     id: pill
-    property color color: "#FFFFFF"
+    property color color: Theme.surface
     property color borderColor: "transparent"
     property int borderWidth: 0
     // For overlays laid on the pill (StateLayer takes its parent's radius).

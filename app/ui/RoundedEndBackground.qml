@@ -1,10 +1,11 @@
 import QtQuick
+import Corvanta.App
 
 // A filled background whose corners on one side follow the canvas's rounded corners while the
 // other side stays square: the rounded rectangle reaches past the square side and is clipped.
 Item {
     id: background
-    property color color: "#FFFFFF"
+    property color color: Theme.surface
     property real cornerRadius: 0
     // Which side is rounded: the right one unless set.
     property bool roundLeft: false

@@ -10,7 +10,8 @@ QtObject {
 
     // Colours
     readonly property color ink: "#171A20"
-    // Text and marks on an `ink` fill.
+    // Text, marks and their hover layers on an `ink` fill or another strong one (the sidebar
+    // and its cards, a selected row or day, a checked box, a selection, a met rule's badge).
     readonly property color textOnInk: "#FFFFFF"
     readonly property color pageBackground: "#E9EDF2"
     readonly property color heading: "#222831"
@@ -18,6 +19,7 @@ QtObject {
     readonly property color mutedText: "#8A909A"
     readonly property color line: "#DFE3E8"
     readonly property color error: "#D24444"
+    // Cards, dialogs and unselected rows.
     readonly property color surface: "#FFFFFF"
     // Input fields and the lightest cards.
     readonly property color subtleSurface: "#FBFCFD"
@@ -38,7 +40,7 @@ QtObject {
     // The fixed frame of the signed-out page and the workspace, scaled to fit the window.
     readonly property int canvasWidth: 1450
     readonly property int canvasHeight: 890
-    // Buttons, fields and small cards.
+    // Buttons, fields, tiles and the cards inside a panel.
     readonly property int radiusControl: 8
     // Dialogs, frames and large cards.
     readonly property int radiusCard: 10

@@ -1,6 +1,7 @@
 #include "dialog_request.h"
 
 #include <QCoreApplication>
+#include <QJSValue>
 #include <QPointer>
 
 struct DialogRequest::Awaiter {
@@ -41,7 +42,12 @@ DialogRequest::~DialogRequest()
 
 void DialogRequest::answer(const QVariant &value)
 {
-    settle(value);
+    // A view's script value (an object kept in a `var` property) arrives wrapped; the waiting
+    // code reads plain values.
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        settle(value.value<QJSValue>().toVariant());
+    else
+        settle(value);
 }
 
 void DialogRequest::settle(QVariant value)
@@ -61,9 +67,10 @@ QCoro::Task<QVariant> DialogRequest::result()
 }
 
 QCoro::Task<QVariant> DialogRequest::ask(QObject *owner, QString title, QString message,
-                                         std::function<void(DialogRequest *)> show)
+                                         std::function<void(DialogRequest *)> show, QObject *dialogState)
 {
     auto *request = new DialogRequest(std::move(title), std::move(message), owner);
+    request->dialogState_ = dialogState;
     QPointer<DialogRequest> guard(request);
     show(request);
     auto answering = request->result();

@@ -1,4 +1,4 @@
-# The shared UI kit: Theme, StateLayer, text, buttons, fields, dialogs and their runner, painters, the row list model, the clock.
+# The shared UI kit: Theme, StateLayer, text, buttons, fields, dialogs and the one way they open, the shared frames, painters, the row list model, the clock.
 corvanta_app_sources(
   CXX box_shadow.cpp
       box_shadow.h
@@ -10,8 +10,6 @@ corvanta_app_sources(
       display_text.h
       font_weights.cpp
       font_weights.h
-      modal_dialog.cpp
-      modal_dialog.h
       one_line_validator.cpp
       one_line_validator.h
       progress_arc.cpp
@@ -30,6 +28,8 @@ corvanta_app_sources(
       DesignSizeText.qml
       DialogButton.qml
       DialogIconButton.qml
+      Dialogs.qml
+      EnlargedViewFrame.qml
       LineHeightText.qml
       MaterialIcon.qml
       MessageDialog.qml
@@ -41,5 +41,6 @@ corvanta_app_sources(
       ProgressRing.qml
       RoundedEndBackground.qml
       SecondaryButton.qml
+      SectionHeader.qml
       StateLayer.qml
       Theme.qml)

@@ -19,11 +19,11 @@ Item {
         id: homeState
         objectName: "homeScreenState"
         user: screen.user
-        onRecordingDeletionConfirmationRequested: (request) => deleteDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
-        onRecordingDeletionFailed: (request) => failureDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open()
-        onMembershipDialogRequested: (request) => WorkspaceMembershipDialog.show(screen, request, homeState)
-        onProfileEditorRequested: (request) => WorkspaceAccountDialogs.editProfile(screen, request, homeState)
-        onTermsDialogRequested: (request) => WorkspaceAccountDialogs.showTerms(screen, request)
+        onRecordingDeletionConfirmationRequested: (request) => Dialogs.open(deleteDialog, screen, request)
+        onRecordingDeletionFailed: (request) => Dialogs.open(failureDialog, screen, request)
+        onMembershipDialogRequested: (request) => Dialogs.open(membershipDialog, screen, request)
+        onProfileEditorRequested: (request) => Dialogs.open(profileEditor, screen, request)
+        onTermsDialogRequested: (request) => Dialogs.open(termsDialog, screen, request)
     }
 
     WorkspaceSidebar {
@@ -45,43 +45,44 @@ Item {
         sourceComponent: [recordingsBody, aiNotesBody, sharesBody, settingsBody][homeState.section]
     }
 
+    // The section bodies read this file's ids. The Qt 6.4 linter only accepts that from bound
+    // components, and Qt 6.4 refuses to load a bound component in a page the page stack made.
     Component {
         id: recordingsBody
-        RecordingsPane { homeScreen: homeState; cornerRadius: screen.cornerRadius }
+        RecordingsPane { homeScreen: homeState; cornerRadius: screen.cornerRadius } // qmllint disable unqualified
     }
     Component {
         id: aiNotesBody
-        AiNotesScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius }
+        AiNotesScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius } // qmllint disable unqualified
     }
     Component {
         id: sharesBody
-        ShareLinksScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius }
+        ShareLinksScreen { homeScreen: homeState; cornerRadius: screen.cornerRadius } // qmllint disable unqualified
     }
     Component {
         id: settingsBody
-        SettingsTab { homeScreen: homeState; cornerRadius: screen.cornerRadius; onCloseRequested: screen.closePage() }
+        SettingsTab { homeScreen: homeState; cornerRadius: screen.cornerRadius; onCloseRequested: screen.closePage() } // qmllint disable unqualified
     }
 
     Component {
         id: deleteDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "recordingDeleteDialog"
             cancelLabel: "취소"
             confirmLabel: "삭제"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 
     Component {
         id: failureDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "recordingDeleteFailedDialog"
-            destroyOnClose: true
-            onClosed: request.answer()
         }
     }
+
+    Component { id: membershipDialog; MembershipDialog {} }
+    Component { id: profileEditor; ProfileEditDialog {} }
+    Component { id: termsDialog; TermsDialog {} }
 }

@@ -25,28 +25,10 @@ Item {
         anchors.margins: 34
         spacing: 0
 
-        PlainText {
+        SectionHeader {
             Layout.fillWidth: true
-            text: "녹음함"
-            color: Theme.heading
-            font.family: Theme.fontFamily
-            font.pixelSize: 34
-            font.weight: Theme.weightBlack
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.15)
-        }
-
-        PlainText {
-            Layout.fillWidth: true
-            Layout.topMargin: 8
-            text: "모바일 앱에서 업로드한 코르반타 녹음 파일과 AI 노트를 한 화면에서 관리합니다."
-            color: Theme.secondaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            font.weight: Theme.weightBold
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.5)
-            wrapMode: Text.Wrap
+            title: "녹음함"
+            description: "모바일 앱에서 업로드한 코르반타 녹음 파일과 AI 노트를 한 화면에서 관리합니다."
         }
 
         RowLayout {

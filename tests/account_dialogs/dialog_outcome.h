@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariant>
+
 #include <QCoro/QCoroTask>
 
 #include <memory>
@@ -18,6 +20,17 @@ std::shared_ptr<DialogOutcome<T>> watch(QCoro::Task<std::optional<T>> task)
     auto outcome = std::make_shared<DialogOutcome<T>>();
     [](QCoro::Task<std::optional<T>> running, std::shared_ptr<DialogOutcome<T>> into) -> QCoro::Task<> {
         into->value = co_await std::move(running);
+        into->done = true;
+    }(std::move(task), outcome);
+    return outcome;
+}
+
+inline std::shared_ptr<DialogOutcome<bool>> watch(QCoro::Task<QVariant> task)
+{
+    auto outcome = std::make_shared<DialogOutcome<bool>>();
+    [](QCoro::Task<QVariant> running, std::shared_ptr<DialogOutcome<bool>> into) -> QCoro::Task<> {
+        co_await std::move(running);
+        into->value = true;
         into->done = true;
     }(std::move(task), outcome);
     return outcome;

@@ -13,6 +13,9 @@
 
 #include "desktop_app.h"
 #include "dialog_outcome.h"
+#include "dialog_view.h"
+#include "account/profile/profile_edit_dialog_state.h"
+#include "cloud/models/user_profile.h"
 #include "screenshots.h"
 
 // A window with a plain root item made by the application's QML engine, over which the
@@ -40,7 +43,10 @@ public:
     ~DialogWindow()
     {
         // The items go while their window can still release their textures, then the window.
+        // A dialog still open answers its request with nothing as it goes; the waiting code
+        // resumes from the event loop, so that runs here too, before what it leaves is deleted.
         delete root;
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.reset();
         engine.reset();
@@ -109,3 +115,28 @@ public:
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *root = nullptr;
 };
+
+// The dialog view `viewFile` shown over `root` for a request carrying `dialogState`; completes
+// with the request's answer once the dialog has closed.
+inline QCoro::Task<QVariant> askDialogView(QQuickItem *root, QString viewFile, QObject *dialogState = nullptr)
+{
+    return DialogRequest::ask(root, {}, {}, showDialogView(root, viewFile), dialogState);
+}
+
+// The profile editor over `root`, completing with what the workspace receives: the saved profile
+// from the request's answer, nothing after "취소".
+inline QCoro::Task<std::optional<UserProfile>> editProfile(QQuickItem *root, UserProfile profile,
+                                                           std::shared_ptr<AccountBackend> backend)
+{
+    DialogRequest::StateHandle<ProfileEditDialogState> state(
+        new ProfileEditDialogState(std::move(backend), std::move(profile)));
+    auto asking = askDialogView(root, QStringLiteral("account/profile/ProfileEditDialog.qml"), state.get());
+    const QVariant answer = co_await std::move(asking);
+    if (answer.typeId() != QMetaType::QVariantMap)
+        co_return std::nullopt;
+    const QVariantMap saved = answer.toMap();
+    const QVariant avatar = saved.value(QStringLiteral("avatarUrl"));
+    co_return UserProfile{saved.value(QStringLiteral("displayName")).toString(),
+                          saved.value(QStringLiteral("signInLabel")).toString(),
+                          avatar.isNull() ? std::nullopt : std::optional(avatar.toString())};
+}

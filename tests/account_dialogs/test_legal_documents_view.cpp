@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "account/legal/terms_dialog.h"
 #include "dialog_window.h"
 #include "account/legal/legal_documents.h"
 
@@ -79,7 +78,7 @@ private slots:
 
     void sideBySideInTheDialogAndEachScrollsOnItsOwn()
     {
-        auto outcome = watch(showTermsDialog(w->root));
+        auto outcome = watch(askDialogView(w->root, QStringLiteral("account/legal/TermsDialog.qml")));
         QTRY_VERIFY(item("legalDocumentsView"));
         QQuickItem *view = item("legalDocumentsView");
         // The dialog keeps 76 from the sides and 58 from the top and bottom.
@@ -118,7 +117,7 @@ private slots:
     void aSmallWindowShrinksTheCardAndKeepsEqualWidths()
     {
         w->resize(900, 640);
-        auto outcome = watch(showTermsDialog(w->root));
+        auto outcome = watch(askDialogView(w->root, QStringLiteral("account/legal/TermsDialog.qml")));
         QTRY_VERIFY(item("legalDocumentsView"));
         QQuickItem *card = item("legalCard");
         QCOMPARE(card->width(), 900.0 - 152);

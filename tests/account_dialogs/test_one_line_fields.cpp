@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "account/password_reset/password_reset_dialog.h"
-#include "account/profile/profile_edit_dialog.h"
 #include "account/sign_up/sign_up_dialog.h"
 #include "cloud/backend_service.h"
 #include "dialog_window.h"
@@ -47,15 +46,16 @@ class TestOneLineFields : public QObject {
         QByteArray dialogName;
         QByteArray ready;
         if (surface == "sign-up") {
-            watch(showSignUpDialog(w->root, QString(), backend));
+            watch(showSignUpDialog(w->root, showDialogView(w->root, QStringLiteral("account/sign_up/SignUpDialog.qml")), QString(), backend));
             dialogName = "signUpDialog";
             ready = "signUpEmailField";
         } else if (surface == "profile") {
-            watch(showProfileEditDialog(w->root, UserProfile{QStringLiteral("코르반타"), QString(), std::nullopt}, backend));
+            watch(editProfile(w->root, UserProfile{QStringLiteral("코르반타"), QString(), std::nullopt}, backend));
             dialogName = "profileEditDialog";
             ready = "profileNameField";
         } else {
-            watch(showPasswordResetDialog(w->root, QStringLiteral("demo@corvanta.test"), backend));
+            watch(showPasswordResetDialog(w->root, showDialogView(w->root, QStringLiteral("account/password_reset/PasswordResetDialog.qml")),
+                                          QStringLiteral("demo@corvanta.test"), backend));
             dialogName = "passwordResetDialog";
             ready = "resetEmailField";
         }

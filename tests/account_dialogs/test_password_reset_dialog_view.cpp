@@ -18,6 +18,7 @@ class TestPasswordResetDialogView : public QObject {
     std::unique_ptr<DialogWindow> w;
     std::shared_ptr<FakeAccountBackend> backend;
 
+    ShowDialog reset() const { return showDialogView(w->root, QStringLiteral("account/password_reset/PasswordResetDialog.qml")); }
     QQuickItem *item(const QString &name) const { return w->find(name); }
     QQuickItem *item(const char *name) const { return w->find(QString::fromLatin1(name)); }
     QQuickItem *box(int index) const { return item(QStringLiteral("codeBox%1").arg(index)); }
@@ -45,7 +46,7 @@ class TestPasswordResetDialogView : public QObject {
 
     std::shared_ptr<DialogOutcome<QString>> openAtCodeStep()
     {
-        auto outcome = watch(showPasswordResetDialog(w->root, QStringLiteral("demo@corvanta.test"), backend));
+        auto outcome = watch(showPasswordResetDialog(w->root, reset(), QStringLiteral("demo@corvanta.test"), backend));
         if (!QTest::qWaitFor([this] { return item("resetRequestCode") != nullptr; }, 5000))
             qWarning("the password reset dialog did not appear");
         w->click(item("resetRequestCode"));
@@ -67,7 +68,7 @@ private slots:
 
     void firstStepSendsTheCodeRequest()
     {
-        auto outcome = watch(showPasswordResetDialog(w->root, QStringLiteral("not an address"), backend));
+        auto outcome = watch(showPasswordResetDialog(w->root, reset(), QStringLiteral("not an address"), backend));
         QTRY_VERIFY(item("resetEmailField"));
         QCOMPARE(text("resetEmailField"), QString());
         QCOMPARE(text("resetStepLabel"), QStringLiteral("STEP 1 / 3"));

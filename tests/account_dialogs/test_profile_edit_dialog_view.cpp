@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "account/profile/profile_edit_dialog.h"
 #include "dialog_window.h"
 #include "fake_account_backend.h"
 
@@ -32,7 +31,7 @@ class TestProfileEditDialogView : public QObject {
 
     std::shared_ptr<DialogOutcome<UserProfile>> open(std::optional<QString> avatar)
     {
-        auto outcome = watch(showProfileEditDialog(
+        auto outcome = watch(editProfile(
             w->root, UserProfile{QStringLiteral("코르반타"), QStringLiteral("Google 로그인"), std::move(avatar)}, backend));
         if (!QTest::qWaitFor([this] { return item("profileNameField") != nullptr; }, 5000))
             qWarning("the profile editor did not appear");

@@ -21,7 +21,7 @@ class TestSignUpDialogView : public QObject {
 
     std::shared_ptr<DialogOutcome<QString>> open(const QString &email)
     {
-        auto outcome = watch(showSignUpDialog(w->root, email, backend));
+        auto outcome = watch(showSignUpDialog(w->root, showDialogView(w->root, QStringLiteral("account/sign_up/SignUpDialog.qml")), email, backend));
         if (!QTest::qWaitFor([this] { return item("signUpEmailField") != nullptr; }, 5000))
             qWarning("the sign-up dialog did not appear");
         QTest::qWait(50);

@@ -14,6 +14,7 @@
 
 #include "account/membership/membership_dialog.h"
 #include "workspace/settings/membership_status_card_model.h"
+#include "dialog_view.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
 #include "next_frame.h"
@@ -139,7 +140,8 @@ class TestMembershipViews : public QObject {
     void openDialog(std::optional<AiUsageStatus> usageRecord, std::optional<MembershipBillingStatus> billingRecord)
     {
         makeRoot();
-        showMembershipDialog(root.get(), std::move(billingRecord), std::move(usageRecord), membership, clock);
+        showMembershipDialog(root.get(), showDialogView(root.get(), QStringLiteral("account/membership/MembershipDialog.qml")),
+                             std::move(billingRecord), std::move(usageRecord), membership, clock);
         QTRY_VERIFY(find("membershipDialog") || find("membershipHeader"));
         QTest::qWait(250); // the opening transition
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Corvanta.App
@@ -93,13 +94,14 @@ Item {
             Repeater {
                 model: card.sections
                 Column {
+                    id: section
                     required property var modelData
                     width: body.width
 
                     LegalSectionBox {
                         width: parent.width
-                        title: modelData.title
-                        paragraphs: modelData.paragraphs
+                        title: section.modelData.title
+                        paragraphs: section.modelData.paragraphs
                     }
                     Item { width: 1; height: 14 }
                 }

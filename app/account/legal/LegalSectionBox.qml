@@ -8,7 +8,7 @@ Rectangle {
     property var paragraphs: []
 
     implicitHeight: column.implicitHeight + 32
-    radius: 8
+    radius: Theme.radiusControl
     color: Theme.fieldFill
     border.width: 1
     border.color: "#E4E8EE"

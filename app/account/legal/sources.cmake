@@ -2,8 +2,6 @@
 corvanta_app_sources(
   CXX legal_documents.cpp
       legal_documents.h
-      terms_dialog.cpp
-      terms_dialog.h
   QML LegalDialogBadge.qml
       LegalDocumentCard.qml
       LegalDocumentsView.qml

@@ -24,7 +24,7 @@ AbstractButton {
     implicitHeight: topPadding + content.implicitHeight + bottomPadding
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: "transparent"
         StateLayer { control: row; tint: Theme.surface }
     }

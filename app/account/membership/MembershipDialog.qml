@@ -185,7 +185,7 @@ ModalCard {
                         color: payButton.enabled ? Theme.membershipSurface : Theme.membershipBorder
                         borderWidth: 1
                         borderColor: dialog.s.consentsAccepted ? Theme.membershipAccent : "transparent"
-                        StateLayer { control: payButton; tint: Theme.surface }
+                        StateLayer { radius: height / 2; control: payButton; tint: Theme.surface }
                     }
                     contentItem: PlainText {
                         text: payButton.text

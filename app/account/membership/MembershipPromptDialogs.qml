@@ -10,19 +10,17 @@ Item {
     Connections {
         target: host.prompts
         function onInfoRequested(request) {
-            infoDialog.createObject(host, { request: request, title: request.title, message: request.message }).open()
+            Dialogs.open(infoDialog, host, request)
         }
         function onManageConfirmationRequested(request, refund) {
-            manageDialog.createObject(host, { request: request, title: request.title, message: request.message,
-                                              confirmLabel: request.title,
-                                              confirmColor: refund ? Theme.error : Theme.ink }).open()
+            Dialogs.open(manageDialog, host, request, { confirmLabel: request.title,
+                                                        confirmColor: refund ? Theme.error : Theme.ink })
         }
         function onPlanChangeConfirmationRequested(request, texts) {
-            planChangeDialog.createObject(host, { request: request, texts: texts }).open()
+            Dialogs.open(planChangeDialog, host, request, { texts: texts })
         }
         function onStoreDialogRequested(request) {
-            manageDialog.createObject(host, { request: request, title: request.title, message: request.message,
-                                              confirmLabel: "Play Store 열기" }).open()
+            Dialogs.open(manageDialog, host, request, { confirmLabel: "Play Store 열기" })
         }
     }
 
@@ -33,29 +31,22 @@ Item {
     Component {
         id: infoDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "membershipInfoDialog"
-            destroyOnClose: true
-            onClosed: request.answer()
         }
     }
 
     Component {
         id: manageDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "membershipConfirmDialog"
             cancelLabel: "닫기"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 
     Component {
         id: planChangeDialog
-        PlanChangeConfirmDialog {
-            destroyOnClose: true
-        }
+        PlanChangeConfirmDialog {}
     }
 }

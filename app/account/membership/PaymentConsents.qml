@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Corvanta.App
@@ -40,6 +41,7 @@ Rectangle {
             model: block.dialogState.consents
 
             ConsentCheckRow {
+                required property var model
                 objectName: "consent" + model.key
                 Layout.fillWidth: true
                 title: model.title

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -7,20 +8,13 @@ import Corvanta.App
 // its two buttons close it.
 ModalCard {
     id: dialog
-    property DialogRequest request
     // PlanChangeTexts by name.
     property var texts: ({})
-    property bool destroyOnClose: false
 
     objectName: "planChangeConfirmDialog"
     cornerRadius: Theme.radiusControl
     closePolicy: Popup.NoAutoClose
-
-    onClosed: {
-        request.answer(false)
-        if (destroyOnClose)
-            dialog.destroy()
-    }
+    answer: false
 
     contentItem: ColumnLayout {
         spacing: 0
@@ -54,6 +48,7 @@ ModalCard {
                 ]
 
                 RowLayout {
+                    id: row
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.topMargin: 3
@@ -62,16 +57,16 @@ ModalCard {
 
                     PlainText {
                         Layout.fillWidth: true
-                        text: modelData.label
+                        text: row.modelData.label
                         color: Theme.secondaryText
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         font.weight: Theme.weightExtraBold
                     }
                     PlainText {
-                        objectName: modelData.name
+                        objectName: row.modelData.name
                         Layout.minimumWidth: implicitWidth
-                        text: modelData.value
+                        text: row.modelData.value
                         color: Theme.heading
                         font.family: Theme.fontFamily
                         font.pixelSize: 14

@@ -1,20 +1,16 @@
 #include "membership_dialog.h"
 
-#include <QVariant>
-
-#include "base/delete_later.h"
 #include "membership_dialog_state.h"
-#include "ui/modal_dialog.h"
+#include "ui/dialog_request.h"
 
-QCoro::Task<> showMembershipDialog(QQuickItem *context, std::optional<MembershipBillingStatus> billing,
+QCoro::Task<> showMembershipDialog(QObject *owner, ShowDialog show, std::optional<MembershipBillingStatus> billing,
                                    std::optional<AiUsageStatus> usage, std::shared_ptr<MembershipBackend> backend,
                                    std::shared_ptr<WorkspaceClock> clock)
 {
-    std::unique_ptr<MembershipDialogState, DeleteLater> state(
+    DialogRequest::StateHandle<MembershipDialogState> state(
         new MembershipDialogState(std::move(usage), std::move(billing), std::move(backend), std::move(clock)));
-    auto showing = runModalDialog(context, QStringLiteral("account/membership/MembershipDialog.qml"),
-                                  {{QStringLiteral("dialogState"), QVariant::fromValue(state.get())}});
-    co_await std::move(showing);
+    auto asking = DialogRequest::ask(owner, {}, {}, std::move(show), state.get());
+    co_await std::move(asking);
     // Whatever was still running ends silently.
     state->markClosed();
 }

@@ -20,7 +20,7 @@ TextField {
     font.weight: Theme.weightBlack
     color: Theme.heading
     selectionColor: Theme.primary
-    selectedTextColor: "#FFFFFF"
+    selectedTextColor: Theme.textOnInk
     text: dialogState.codeDigits[index]
 
     background: Rectangle {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Corvanta.App
@@ -16,7 +17,8 @@ AccountDialogFrame {
         target: dialog.s
         function onCloseRequested() { dialog.close() }
         // After the step's boxes are laid out.
-        function onFocusRequested(index) { Qt.callLater(dialog.focusBox, index) }
+        // The Qt 6.4 linter takes Qt.callLater for a property that may not be a method.
+        function onFocusRequested(index) { Qt.callLater(dialog.focusBox, index) } // qmllint disable type
     }
 
     function focusBox(index) {
@@ -36,7 +38,8 @@ AccountDialogFrame {
             glyph: "\ue2ea"
             glyphSize: 17
             tip: "뒤로"
-            mirrorGlyph: Qt.application.layoutDirection === Qt.RightToLeft
+            // The Qt 6.4 linter knows Qt.application only as QtQml has it, without the layout direction.
+            mirrorGlyph: Qt.application.layoutDirection === Qt.RightToLeft // qmllint disable type
             onClicked: dialog.s.goBack()
         }
 
@@ -55,7 +58,8 @@ AccountDialogFrame {
         width: 60
         height: 60
         source: "qrc:/assets/logo-transparent.png"
-        sourceSize: Qt.size(120, 120)
+        sourceSize.width: 120
+        sourceSize.height: 120
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

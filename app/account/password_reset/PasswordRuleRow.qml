@@ -22,7 +22,7 @@ Row {
             text: "\ue5ca"
             font.family: Theme.iconFontFamily
             font.pixelSize: 12
-            color: row.met ? "#FFFFFF" : "#AEB4BD"
+            color: row.met ? Theme.textOnInk : "#AEB4BD"
         }
     }
 

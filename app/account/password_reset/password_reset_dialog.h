@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "account/account_backend.h"
+#include "ui/dialog_request.h"
 
-class QQuickItem;
+class QObject;
 
-// The password reset dialog, shown modally over the window of `context` (any item of the page
-// that opens it) and drawn in window coordinates; closes on a click outside. Completes when it
-// has closed, answering the trimmed e-mail after a reset; with no context it completes at once
-// with nothing.
+// The password reset dialog, asked for as the sign-up dialog is (see showSignUpDialog); closes
+// on a click outside. Answers the trimmed e-mail after a reset.
 QCoro::Task<std::optional<QString>> showPasswordResetDialog(
-    QQuickItem *context, QString initialEmail, std::shared_ptr<AccountBackend> backend = makeBackendServiceAccount());
+    QObject *owner, ShowDialog show, QString initialEmail,
+    std::shared_ptr<AccountBackend> backend = makeBackendServiceAccount());

@@ -15,7 +15,10 @@ ModalCard {
 
     Connections {
         target: dialog.s
-        function onCloseRequested() { dialog.close() }
+        function onCloseRequested() {
+            dialog.answer = dialog.s.answerForRequest()
+            dialog.close()
+        }
     }
 
     contentItem: Column {
@@ -41,6 +44,7 @@ ModalCard {
                 avatarUrl: dialog.s.avatarUrl
 
                 AbstractButton {
+                    id: avatarButton
                     objectName: "profilePhotoBadge"
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -54,18 +58,18 @@ ModalCard {
                         color: Theme.ink
                         antialiasing: true
 
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 17
-                            color: "#FFFFFF"
-                            opacity: parent.parent.down ? 0.16 : parent.parent.hovered ? 0.08 : 0
+                        StateLayer {
+                            control: avatarButton
+                            tint: Theme.textOnInk
+                            pressOpacity: 0.16
+                            showsFocus: false
                         }
                     }
                     contentItem: PlainText {
                         text: "\ue412"
                         font.family: Theme.iconFontFamily
                         font.pixelSize: 18
-                        color: "#FFFFFF"
+                        color: Theme.textOnInk
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
@@ -159,14 +163,14 @@ ModalCard {
                 enabled: !dialog.s.saving && !dialog.s.picking
                 onClicked: dialog.s.save()
                 background: Rectangle {
-                    radius: 8
+                    radius: Theme.radiusControl
                     color: save.enabled ? Theme.ink : Theme.disabledContainer
                     opacity: save.down ? 0.88 : 1
                 }
                 contentItem: PlainText {
                     text: save.text
                     font: save.font
-                    color: save.enabled ? "#FFFFFF" : Theme.disabledContent
+                    color: save.enabled ? Theme.textOnInk : Theme.disabledContent
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

@@ -21,10 +21,10 @@ TextField {
     font.pixelSize: 16
     color: Theme.fieldText
     selectionColor: Theme.primary
-    selectedTextColor: "#FFFFFF"
+    selectedTextColor: Theme.textOnInk
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: Theme.fieldFill
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? Theme.primary : Theme.line

@@ -121,3 +121,14 @@ QCoro::Task<> ProfileEditDialogState::runPickAvatar()
     avatarUrl_ = uploaded;
     emit avatarUrlChanged();
 }
+
+QVariant ProfileEditDialogState::answerForRequest() const
+{
+    if (!answer_)
+        return {};
+    return QVariantMap{
+        {QStringLiteral("displayName"), answer_->displayName},
+        {QStringLiteral("signInLabel"), answer_->signInLabel},
+        {QStringLiteral("avatarUrl"), answer_->avatarUrl ? QVariant(*answer_->avatarUrl) : QVariant()},
+    };
+}

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
@@ -18,7 +19,7 @@
 class ProfileEditDialogState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by showProfileEditDialog")
+    QML_UNCREATABLE("made by the workspace with the profile it edits")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     // The picture shown and saved; empty when there is none.
     Q_PROPERTY(QString avatarUrl READ avatarUrlText NOTIFY avatarUrlChanged)
@@ -48,6 +49,8 @@ public:
 
     // What the dialog hands back: the saved profile, nothing after "취소".
     std::optional<UserProfile> answer() const { return answer_; }
+    // The same for the dialog's request: {displayName, signInLabel, avatarUrl}, or nothing.
+    Q_INVOKABLE QVariant answerForRequest() const;
 
     QCoro::Task<> runSave();
     QCoro::Task<> runPickAvatar();

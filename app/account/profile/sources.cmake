@@ -1,8 +1,6 @@
 # The profile editor.
 corvanta_app_sources(
-  CXX profile_edit_dialog.cpp
-      profile_edit_dialog.h
-      profile_edit_dialog_state.cpp
+  CXX profile_edit_dialog_state.cpp
       profile_edit_dialog_state.h
   QML ProfileEditAvatar.qml
       ProfileEditDialog.qml

@@ -14,7 +14,7 @@ Item {
 
     function showMessageDialog(message, title) {
         messageDialog = messageDialog || Qt.createComponent("LoginMessageDialog.qml")
-        const dialog = messageDialog.createObject(form, { title: title, message: message })
+        const dialog = messageDialog.createObject(form, { title: title, message: message }) as LoginMessageDialog
         dialog.open()
         return dialog
     }
@@ -24,10 +24,15 @@ Item {
         objectName: "loginFormState"
         shown: form.visible
         onMessageRequested: (title, message) => form.showMessageDialog(message, title)
+        onSignUpDialogRequested: (request) => Dialogs.open(signUpDialog, form, request)
+        onPasswordResetDialogRequested: (request) => Dialogs.open(passwordResetDialog, form, request)
         onCallbackErrorRequested: (title) => form.showMessageDialog(Qt.binding(() => formState.callbackError), title)
                                                  .closed.connect(formState.callbackErrorClosed)
     }
 
+
+    Component { id: signUpDialog; SignUpDialog {} }
+    Component { id: passwordResetDialog; PasswordResetDialog {} }
 
     Connections {
         id: firstFrame
@@ -44,7 +49,8 @@ Item {
         y: 64
         width: form.width - 156
 
-        BrandLogo { onDark: false }
+        // The Qt 6.4 linter reads the property `onDark` as a handler of a signal "dark".
+        BrandLogo { onDark: false } // qmllint disable unqualified
 
         Item { width: 1; height: 46 }
 

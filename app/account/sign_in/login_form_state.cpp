@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QQuickItem>
 
 #include "account/password_reset/password_reset_dialog.h"
 #include "account/sign_up/sign_up_dialog.h"
@@ -107,11 +106,18 @@ void LoginFormState::setShown(bool shown)
 
 void LoginFormState::componentComplete()
 {
-    QPointer<QQuickItem> form(qobject_cast<QQuickItem *>(parent()));
-    if (!signUpDialog_)
-        signUpDialog_ = [form](QString email) { return showSignUpDialog(form.data(), std::move(email)); };
-    if (!passwordResetDialog_)
-        passwordResetDialog_ = [form](QString email) { return showPasswordResetDialog(form.data(), std::move(email)); };
+    if (!signUpDialog_) {
+        signUpDialog_ = [this](QString email) {
+            return showSignUpDialog(
+                this, [this](DialogRequest *request) { emit signUpDialogRequested(request); }, std::move(email));
+        };
+    }
+    if (!passwordResetDialog_) {
+        passwordResetDialog_ = [this](QString email) {
+            return showPasswordResetDialog(
+                this, [this](DialogRequest *request) { emit passwordResetDialogRequested(request); }, std::move(email));
+        };
+    }
     completed_ = true;
     if (shown_)
         start();

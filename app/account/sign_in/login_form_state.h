@@ -16,6 +16,7 @@
 
 #include "base/navigator.h"
 #include "login_backend.h"
+#include "ui/dialog_request.h"
 
 // State of the sign-in form: the two fields, the busy flag, and every sign-in path with the
 // texts its failures show. Messages leave as a signal for the view to show; a signed-in user
@@ -93,7 +94,6 @@ public:
     static QVariantMap userForView(const supabase::User &user);
 
     void classBegin() override {}
-    // Made by its view: the dialogs open over the form item that holds this state.
     void componentComplete() override;
 
 signals:
@@ -104,6 +104,9 @@ signals:
     // Show a message dialog; nothing waits for it.
     void messageRequested(const QString &title, const QString &message);
     void callbackErrorChanged();
+    // The sign-up and password reset dialogs; each request carries its dialog's state.
+    void signUpDialogRequested(DialogRequest *request);
+    void passwordResetDialogRequested(DialogRequest *request);
     // Show the one dialog of handed-over links' failures, saying callbackError as it changes,
     // and call callbackErrorClosed once it closed. Not asked again while that dialog is open:
     // a flood of links gives one dialog, showing the latest failure.

@@ -15,12 +15,13 @@ Item {
 
     implicitHeight: 5 + content.height + 5
 
-    Rectangle {
-        id: hover
-        anchors.fill: parent
-        radius: 8
-        color: Theme.ink
-        opacity: area.pressed ? 0.08 : area.containsMouse ? 0.04 : 0
+    StateLayer {
+        radius: Theme.radiusControl
+        tint: Theme.ink
+        hovered: area.containsMouse
+        pressed: area.pressed
+        hoverOpacity: 0.04
+        pressOpacity: 0.08
     }
 
     MouseArea {
@@ -55,7 +56,7 @@ Item {
                 text: "\ue5ca"
                 font.family: Theme.iconFontFamily
                 font.pixelSize: 14
-                color: "#FFFFFF"
+                color: Theme.textOnInk
             }
         }
 

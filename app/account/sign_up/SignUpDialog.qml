@@ -11,10 +11,10 @@ AccountDialogFrame {
     columnBottomPadding: 24
 
     function showConsentText(which) {
-        consentNotice.createObject(dialog.contentItem, {
+        (consentNotice.createObject(dialog.contentItem, {
             title: dialog.dialogState.consentTitle(which),
             body: dialog.dialogState.consentBody(which)
-        }).open()
+        }) as ConsentNoticeDialog).open()
     }
 
     Connections {
@@ -49,7 +49,8 @@ AccountDialogFrame {
             width: 56
             height: 56
             source: "qrc:/assets/logo-transparent.png"
-            sourceSize: Qt.size(112, 112)
+            sourceSize.width: 112
+            sourceSize.height: 112
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

@@ -1,17 +1,12 @@
 #include "sign_up_dialog.h"
 
-#include <QVariant>
-
-#include "base/delete_later.h"
 #include "sign_up_dialog_state.h"
-#include "ui/modal_dialog.h"
 
-QCoro::Task<std::optional<QString>> showSignUpDialog(QQuickItem *context, QString initialEmail,
+QCoro::Task<std::optional<QString>> showSignUpDialog(QObject *owner, ShowDialog show, QString initialEmail,
                                                      std::shared_ptr<AccountBackend> backend)
 {
-    std::unique_ptr<SignUpDialogState, DeleteLater> state(new SignUpDialogState(std::move(backend), initialEmail));
-    auto showing = runModalDialog(context, QStringLiteral("account/sign_up/SignUpDialog.qml"),
-                                  {{QStringLiteral("dialogState"), QVariant::fromValue(state.get())}});
-    co_await std::move(showing);
+    DialogRequest::StateHandle<SignUpDialogState> state(new SignUpDialogState(std::move(backend), initialEmail));
+    auto asking = DialogRequest::ask(owner, {}, {}, std::move(show), state.get());
+    co_await std::move(asking);
     co_return state->answer();
 }

@@ -8,12 +8,13 @@
 #include <optional>
 
 #include "account/account_backend.h"
+#include "ui/dialog_request.h"
 
-class QQuickItem;
+class QObject;
 
-// The sign-up dialog, shown modally over the window of `context` (any item of the page that
-// opens it) and drawn in window coordinates; closes on a click outside. Completes when it has
-// closed, answering the e-mail handed back by "로그인 화면으로"; with no context it completes at
-// once with nothing.
-QCoro::Task<std::optional<QString>> showSignUpDialog(QQuickItem *context, QString initialEmail,
+// The sign-up dialog; closes on a click outside. Makes its state, asks for the dialog with a
+// request owned by `owner` that carries the state (`show` hands the request to the view, e.g. by
+// emitting a signal of `owner`), and completes once the view has answered, the dialog closed, or
+// `owner` went away, answering the e-mail handed back by "로그인 화면으로".
+QCoro::Task<std::optional<QString>> showSignUpDialog(QObject *owner, ShowDialog show, QString initialEmail,
                                                      std::shared_ptr<AccountBackend> backend = makeBackendServiceAccount());

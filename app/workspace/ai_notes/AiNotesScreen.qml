@@ -14,10 +14,8 @@ Item {
         objectName: "aiNotesScreenState"
         onCreateFailed: (request) => screen.showMessage(request, "noteCreateFailedDialog")
         onDeletionFailed: (request) => screen.showMessage(request, "noteDeleteFailedDialog")
-        onDeletionConfirmationRequested: (request) => deleteConfirmDialog.createObject(screen, {
-            request: request, title: request.title, message: request.message }).open()
-        onDateRangeRequested: (request, dialog) => dateRangeDialog.createObject(screen, {
-            request: request, dialogState: dialog }).open()
+        onDeletionConfirmationRequested: (request) => Dialogs.open(deleteConfirmDialog, screen, request)
+        onDateRangeRequested: (request, dialog) => Dialogs.open(dateRangeDialog, screen, request, { dialogState: dialog })
     }
 
     Connections {
@@ -29,8 +27,7 @@ Item {
 
     // A message with "확인" that answers its request once closed.
     function showMessage(request, name) {
-        messageDialog.createObject(screen, { request: request, objectName: name, title: request.title,
-                                             message: request.message }).open()
+        Dialogs.open(messageDialog, screen, request, { objectName: name })
     }
 
     RoundedEndBackground {
@@ -44,29 +41,10 @@ Item {
         anchors.margins: 34
         spacing: 0
 
-        PlainText {
-            objectName: "sectionTitle"
+        SectionHeader {
             Layout.fillWidth: true
-            text: "AI 노트"
-            color: Theme.heading
-            font.family: Theme.fontFamily
-            font.pixelSize: 34
-            font.weight: Theme.weightBlack
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.15)
-        }
-
-        PlainText {
-            Layout.fillWidth: true
-            Layout.topMargin: 8
-            text: "AI 완료된 녹음 여러 개를 기간이나 주제로 묶어 다시 분석한 문서를 관리합니다."
-            color: Theme.secondaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            font.weight: Theme.weightBold
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.5)
-            wrapMode: Text.Wrap
+            title: "AI 노트"
+            description: "AI 완료된 녹음 여러 개를 기간이나 주제로 묶어 다시 분석한 문서를 관리합니다."
         }
 
         RowLayout {
@@ -85,8 +63,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 detail: pageState.detail
-                onEnlargeRequested: enlargedDialog.createObject(screen, { detail: pageState.detail,
-                                                                          destroyOnClose: true }).open()
+                onEnlargeRequested: (enlargedDialog.createObject(screen, { detail: pageState.detail,
+                                                                           destroyOnClose: true }) as NoteEnlargedDialog).open()
             }
 
             NoteCreatePanel {
@@ -99,23 +77,17 @@ Item {
 
     Component {
         id: messageDialog
-        MessageDialog {
-            property DialogRequest request
-            destroyOnClose: true
-            onClosed: request.answer()
-        }
+        MessageDialog {}
     }
 
     Component {
         id: deleteConfirmDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "noteDeleteConfirmDialog"
             cancelLabel: "취소"
             confirmLabel: "삭제"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Corvanta.App
 
@@ -16,14 +17,14 @@ Item {
         anchors.fill: parent
         offsetY: 8
         boxOpaque: true
-        radius: 8
+        radius: Theme.radiusControl
         color: "#0A111827"
         blurRadius: 14
     }
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radiusControl
         color: Theme.surface
         border.width: 1
         border.color: Theme.line
@@ -57,7 +58,7 @@ Item {
             PlainText {
                 required property string modelData
                 objectName: "branchItem"
-                width: parent.width
+                width: column.width
                 bottomPadding: 4
                 text: DisplayText.line("• " + modelData)
                 color: Theme.mutedText

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Corvanta.App
 
@@ -15,7 +16,7 @@ Rectangle {
     readonly property int perLine: Math.max(1, Math.floor((width - 2 * padding + gap) / (cardWidth + gap)))
 
     implicitHeight: column.implicitHeight + 2 * padding
-    radius: 8
+    radius: Theme.radiusControl
     color: "#F5F7FA"
 
     Column {

@@ -12,7 +12,7 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 2 * padding
     color: Theme.noteCardSurface
-    radius: 8
+    radius: Theme.radiusControl
     border.width: 1
     border.color: Theme.line
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -19,7 +20,7 @@ PanelCard {
             Layout.fillWidth: true
             Layout.topMargin: 14
             implicitHeight: notice.implicitHeight + 26
-            radius: 8
+            radius: Theme.radiusControl
             color: "#F0F3F7"
 
             PlainText {

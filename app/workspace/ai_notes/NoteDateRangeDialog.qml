@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -7,7 +8,6 @@ import Corvanta.App
 // it any other way answers nothing.
 ModalCard {
     id: dialog
-    property DialogRequest request
     property NoteDateRangeDialogState dialogState
 
     objectName: "noteDateRangeDialog"
@@ -177,8 +177,5 @@ ModalCard {
         }
     }
 
-    onClosed: {
-        dialogState.dismiss()
-        destroy()
-    }
+    onClosed: dialogState.dismiss()
 }

@@ -14,7 +14,7 @@ ToolButton {
     ToolTip.text: "크게 보기"
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: Theme.ink
         StateLayer { control: button; tint: Theme.textOnInk }
     }

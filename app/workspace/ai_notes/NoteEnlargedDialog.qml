@@ -1,30 +1,16 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Corvanta.App
 
 // A note read at full window size: its text on the left, its mind map on the right.
-Popup {
+EnlargedViewFrame {
     id: dialog
     property NoteDetailState detail
     property bool destroyOnClose: false
     readonly property color mindMapSide: "#F8FAFC"
 
     objectName: "noteEnlargedDialog"
-    parent: T.Overlay.overlay
-    x: 42
-    y: 34
-    width: parent ? parent.width - 84 : 0
-    height: parent ? parent.height - 68 : 0
-    modal: true
-    dim: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    padding: 0
-
-    T.Overlay.modal: Rectangle { color: Theme.barrier }
-    background: Item {}
 
     // Rounded corners drawn by the pieces themselves: the software renderer clips to rectangles.
     contentItem: Item {

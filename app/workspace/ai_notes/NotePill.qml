@@ -16,7 +16,7 @@ Button {
     font.weight: Theme.weightBlack
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: "transparent"
         border.width: 1
         border.color: Theme.line

@@ -21,11 +21,13 @@ AbstractButton {
         radius: cell.edge ? 10 : 0
         color: cell.edge ? Theme.noteAccent : cell.inRange ? "#E6F7F4" : "transparent"
 
-        Rectangle {
-            anchors.fill: parent
+        StateLayer {
+            control: cell
+            tint: cell.edge ? Theme.textOnInk : cell.dayText
+            // Rounded also between the ends, where the day itself is square.
             radius: 10
-            color: cell.edge ? Theme.textOnInk : cell.dayText
-            opacity: cell.down ? 0.1 : cell.hovered ? 0.06 : 0
+            hoverOpacity: 0.06
+            showsFocus: false
         }
     }
 

@@ -15,7 +15,7 @@ AbstractButton {
     implicitHeight: row.implicitHeight + topPadding + bottomPadding
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: Theme.noteCardSurface
         border.width: 1
         border.color: Theme.line

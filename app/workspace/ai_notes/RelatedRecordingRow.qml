@@ -10,7 +10,7 @@ Rectangle {
     width: 138
     implicitHeight: column.implicitHeight + 20
     color: Theme.surface
-    radius: 8
+    radius: Theme.radiusControl
     border.width: 1
     border.color: Theme.line
 

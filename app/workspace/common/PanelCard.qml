@@ -5,7 +5,7 @@ import Corvanta.App
 Rectangle {
     default property alias content: inner.data
 
-    color: "#FFFFFF"
+    color: Theme.surface
     radius: 10
     border.width: 1
     border.color: Theme.line

@@ -2,6 +2,8 @@
 
 #include "home_screen_state.h"
 
+#include "account/membership/membership_dialog.h"
+#include "account/profile/profile_edit_dialog_state.h"
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "base/shown_failure_text.h"
@@ -25,9 +27,10 @@ UserProfile profileFromView(const QVariantMap &answer)
 
 } // namespace
 
-QCoro::Task<QVariant> HomeScreenState::askView(DialogSignal signal, QString title, QString message)
+QCoro::Task<QVariant> HomeScreenState::askView(DialogSignal signal, QString title, QString message,
+                                               QObject *dialogState)
 {
-    return askDialog(this, signal, std::move(title), std::move(message));
+    return askDialog(this, signal, std::move(title), std::move(message), dialogState);
 }
 
 void HomeScreenState::deleteRecordingById(const QString &recordingId)
@@ -91,7 +94,9 @@ QCoro::Task<> HomeScreenState::openMembership()
     }
     if (!self)
         co_return;
-    auto showing = askView(&HomeScreenState::membershipDialogRequested);
+    auto showing = showMembershipDialog(
+        this, [this](DialogRequest *request) { emit membershipDialogRequested(request); }, billingStatus_, aiUsage_,
+        makeCloudMembershipBackend(), clock_);
     co_await std::move(showing);
     if (!self)
         co_return;
@@ -103,7 +108,9 @@ QCoro::Task<> HomeScreenState::openProfileEditor()
 {
     QPointer<HomeScreenState> self(this);
     auto backend = backend_;
-    auto editing = askView(&HomeScreenState::profileEditorRequested);
+    DialogRequest::StateHandle<ProfileEditDialogState> dialog(
+        new ProfileEditDialogState(makeBackendServiceAccount(), profile_));
+    auto editing = askView(&HomeScreenState::profileEditorRequested, {}, {}, dialog.get());
     const QVariant answer = co_await std::move(editing);
     if (!self || answer.typeId() != QMetaType::QVariantMap)
         co_return;

@@ -138,9 +138,10 @@ signals:
     void recordingDeletionConfirmationRequested(DialogRequest *request);
     // Title and message given; any answer.
     void recordingDeletionFailed(DialogRequest *request);
-    // Any answer once closed.
+    // The membership dialog, with its state; any answer once closed.
     void membershipDialogRequested(DialogRequest *request);
-    // A map {displayName, signInLabel, avatarUrl} once saved; nothing when cancelled.
+    // The profile editor, with its state; a map {displayName, signInLabel, avatarUrl} once
+    // saved; nothing when cancelled.
     void profileEditorRequested(DialogRequest *request);
     // Any answer once closed.
     void termsDialogRequested(DialogRequest *request);
@@ -156,7 +157,8 @@ private:
                               std::function<void(HomeScreenState &, T)> apply, std::shared_ptr<bool> cycleFinished);
     QCoro::Task<> pollMembershipTick(std::shared_ptr<PollRun> run);
     using DialogSignal = void (HomeScreenState::*)(DialogRequest *);
-    QCoro::Task<QVariant> askView(DialogSignal signal, QString title = {}, QString message = {});
+    QCoro::Task<QVariant> askView(DialogSignal signal, QString title = {}, QString message = {},
+                                  QObject *dialogState = nullptr);
     void refreshTick();
 
     void setLoadingDone();

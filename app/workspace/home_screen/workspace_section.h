@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // The workspace's four sections, in the sidebar's order. Views receive them as numbers.
-class WorkspaceSection {
-    Q_GADGET
+namespace WorkspaceSection {
+Q_NAMESPACE
+QML_ELEMENT
 
-public:
-    enum Value { recordings, aiNotes, shares, settings };
-    Q_ENUM(Value)
-};
+enum Value { recordings, aiNotes, shares, settings };
+Q_ENUM_NS(Value)
+} // namespace WorkspaceSection

@@ -110,7 +110,7 @@ Rectangle {
             Layout.leftMargin: 14
             Layout.preferredHeight: 34
             Layout.preferredWidth: speed.implicitWidth + 24
-            radius: 8
+            radius: Theme.radiusControl
             color: "#14FFFFFF"
             PlainText {
                 id: speed

@@ -16,7 +16,7 @@ AbstractButton {
     ToolTip.delay: 500
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: Theme.ink
         StateLayer { control: button; tint: Theme.textOnInk }
     }

@@ -14,7 +14,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: panel.shown
-        radius: 8
+        radius: Theme.radiusControl
         color: Theme.surface
         border.width: 1
         border.color: Theme.line

@@ -1,10 +1,11 @@
 import QtQuick
+import Corvanta.App
 
 // A filled background rounded only at some corners: a corner is rounded when both of its sides
 // are; the rounded rectangle reaches past the square sides and is clipped there.
 Item {
     id: background
-    property color color: "#FFFFFF"
+    property color color: Theme.surface
     property real radius: 0
     property bool roundedTop: true
     property bool roundedBottom: true

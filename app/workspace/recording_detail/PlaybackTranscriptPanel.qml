@@ -47,7 +47,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 16
-            radius: 8
+            radius: Theme.radiusControl
             color: Theme.surface
             border.width: 1
             border.color: Theme.line

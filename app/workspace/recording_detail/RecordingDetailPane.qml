@@ -18,7 +18,7 @@ Rectangle {
         id: detail
         objectName: "recordingDetailPaneState"
         recordingsPane: pane.recordingsPane
-        onPdfResultDialogRequested: (request) => pdfResultDialog.createObject(pane, { request: request }).open()
+        onPdfResultDialogRequested: (request) => Dialogs.open(pdfResultDialog, pane, request)
     }
 
     RecordingDetailPlaceholder {
@@ -58,7 +58,7 @@ Rectangle {
             EnlargeButton {
                 objectName: "enlargeButton"
                 Layout.leftMargin: 8
-                onClicked: enlargedDialog.createObject(pane, { detail: detail }).open()
+                onClicked: (enlargedDialog.createObject(pane, { detail: detail }) as RecordingEnlargedDialog).open()
             }
         }
 

@@ -1,29 +1,15 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Corvanta.App
 
 // The recording's enlarged view over the window: playback with the transcript beside the
 // summary and the mind map. It follows the pane it was opened from, whose controls it uses.
-Popup {
+EnlargedViewFrame {
     id: dialog
     property RecordingDetailPaneState detail
 
     objectName: "recordingEnlargedDialog"
-    parent: T.Overlay.overlay
-    x: 42
-    y: 34
-    width: parent ? parent.width - 84 : 0
-    height: parent ? parent.height - 68 : 0
-    modal: true
-    dim: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    padding: 0
-
-    T.Overlay.modal: Rectangle { color: Theme.barrier }
-    background: Item {}
 
     contentItem: Item {
         PartlyRoundedBackground {

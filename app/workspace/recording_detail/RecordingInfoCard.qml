@@ -12,7 +12,7 @@ Rectangle {
 
     // The padding lies inside the 1-point border.
     implicitHeight: column.implicitHeight + 2 * 15
-    radius: 8
+    radius: Theme.radiusControl
     color: Theme.subtleSurface
     border.width: 1
     border.color: Theme.line

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Corvanta.App
@@ -10,7 +11,7 @@ Rectangle {
 
     // The padding lies inside the 1-point border.
     implicitHeight: 36 + 2 * 6
-    radius: 8
+    radius: Theme.radiusControl
     color: Theme.subtleSurface
     border.width: 1
     border.color: Theme.line

@@ -9,7 +9,7 @@ Rectangle {
     property RecordingDetailPaneState detail
 
     color: Theme.surface
-    radius: 8
+    radius: Theme.radiusControl
     border.width: 1
     border.color: Theme.line
 

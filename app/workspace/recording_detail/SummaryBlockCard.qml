@@ -9,7 +9,7 @@ Rectangle {
     property string text
 
     implicitHeight: column.implicitHeight + 34
-    radius: 8
+    radius: Theme.radiusControl
     color: Theme.surface
     border.width: 1
     border.color: Theme.line

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -27,7 +28,7 @@ ListView {
             id: card
             width: parent.width
             height: column.implicitHeight + 30
-            radius: 8
+            radius: Theme.radiusControl
             color: Theme.subtleSurface
             border.width: 1
             border.color: Theme.line

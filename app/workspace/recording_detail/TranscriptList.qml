@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -58,7 +59,7 @@ ListView {
             implicitHeight: label.implicitHeight + 24
 
             background: Rectangle {
-                radius: 8
+                radius: Theme.radiusControl
                 color: row.active ? "#EAFBF7" : Theme.subtleSurface
                 border.width: 1
                 border.color: row.active ? Theme.playbackAccent : "transparent"

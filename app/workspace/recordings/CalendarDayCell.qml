@@ -17,11 +17,11 @@ AbstractButton {
         radius: 9
         color: cell.daySelected ? Theme.ink : cell.dayHasRecording ? "#F0F3F7" : "transparent"
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: cell.daySelected ? "#FFFFFF" : Theme.heading
-            opacity: cell.down ? 0.1 : cell.hovered ? 0.05 : 0
+        StateLayer {
+            control: cell
+            tint: cell.daySelected ? Theme.textOnInk : Theme.heading
+            hoverOpacity: 0.05
+            showsFocus: false
         }
     }
 
@@ -33,7 +33,7 @@ AbstractButton {
             PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: cell.day
-                color: cell.daySelected ? "#FFFFFF" : cell.dayInMonth ? Theme.heading : "#C8CED7"
+                color: cell.daySelected ? Theme.textOnInk : cell.dayInMonth ? Theme.heading : "#C8CED7"
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Theme.weightBlack

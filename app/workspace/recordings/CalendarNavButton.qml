@@ -13,16 +13,16 @@ AbstractButton {
     hoverEnabled: true
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: "transparent"
         border.width: 1
         border.color: Theme.line
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: Theme.secondaryText
-            opacity: button.down ? 0.1 : button.hovered ? 0.06 : 0
+        StateLayer {
+            control: button
+            tint: Theme.secondaryText
+            hoverOpacity: 0.06
+            showsFocus: false
         }
     }
     contentItem: MaterialIcon {

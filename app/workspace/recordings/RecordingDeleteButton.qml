@@ -19,11 +19,11 @@ ToolButton {
         radius: 7
         color: button.selected ? "#14FFFFFF" : "#F4F6F8"
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: button.selected ? "#FFFFFF" : Theme.mutedText
-            opacity: button.down ? 0.14 : button.hovered ? 0.08 : 0
+        StateLayer {
+            control: button
+            tint: button.selected ? Theme.textOnInk : Theme.mutedText
+            pressOpacity: 0.14
+            showsFocus: false
         }
     }
     contentItem: MaterialIcon {

@@ -23,16 +23,16 @@ AbstractButton {
     implicitHeight: row.implicitHeight + topPadding + bottomPadding
 
     background: Rectangle {
-        radius: 8
-        color: tile.selected ? Theme.ink : "#FFFFFF"
+        radius: Theme.radiusControl
+        color: tile.selected ? Theme.ink : Theme.surface
         border.width: tile.selected ? 0 : 1
         border.color: Theme.line
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: tile.selected ? "#FFFFFF" : Theme.heading
-            opacity: tile.down ? 0.1 : tile.hovered ? 0.04 : 0
+        StateLayer {
+            control: tile
+            tint: tile.selected ? Theme.textOnInk : Theme.heading
+            hoverOpacity: 0.04
+            showsFocus: false
         }
     }
 
@@ -48,7 +48,7 @@ AbstractButton {
                 objectName: "tileTitle"
                 Layout.fillWidth: true
                 text: DisplayText.line(tile.title)
-                color: tile.selected ? "#FFFFFF" : Theme.heading
+                color: tile.selected ? Theme.textOnInk : Theme.heading
                 font.family: Theme.fontFamily
                 font.pixelSize: tile.titleSize
                 font.weight: Theme.weightBlack

@@ -18,8 +18,8 @@ Item {
         id: settings
         objectName: "settingsTabState"
         onCloseRequested: page.closeRequested()
-        onDeletionConfirmationRequested: (request) => deletionDialog.createObject(page, { request: request, title: request.title, message: request.message }).open()
-        onInfoRequested: (request) => infoDialog.createObject(page, { request: request, title: request.title, message: request.message }).open()
+        onDeletionConfirmationRequested: (request) => Dialogs.open(deletionDialog, page, request)
+        onInfoRequested: (request) => Dialogs.open(infoDialog, page, request)
     }
 
     RoundedEndBackground {
@@ -36,25 +36,16 @@ Item {
         anchors.bottomMargin: 30
         spacing: 0
 
-        PlainText {
-            objectName: "sectionTitle"
-            text: "설정"
-            color: Theme.heading
-            font.family: Theme.fontFamily
-            font.pixelSize: 36
-            font.weight: Theme.weightBlack
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(36 * 1.05)
-        }
-        PlainText {
-            Layout.topMargin: 10
-            text: "계정, 등록 제품, 지원 정보를 관리합니다."
-            color: Theme.secondaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
-            font.weight: Theme.weightExtraBold
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(16 * 1.35)
+        SectionHeader {
+            Layout.fillWidth: true
+            title: "설정"
+            description: "계정, 등록 제품, 지원 정보를 관리합니다."
+            titleSize: 36
+            titleLineHeight: 1.05
+            descriptionSize: 16
+            descriptionWeight: Theme.weightExtraBold
+            descriptionLineHeight: 1.35
+            gap: 10
         }
 
         Flickable {
@@ -210,26 +201,21 @@ Item {
     Component {
         id: deletionDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "accountDeletionDialog"
             textButton: true
             cancelLabel: "취소"
             confirmLabel: "삭제 요청"
             confirmColor: "#D92D20"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 
     Component {
         id: infoDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "settingsInfoDialog"
             confirmRadius: Theme.radiusControl
-            destroyOnClose: true
-            onClosed: request.answer()
         }
     }
 }

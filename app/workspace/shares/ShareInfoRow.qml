@@ -9,7 +9,7 @@ Rectangle {
     property var lines: []
 
     implicitHeight: content.implicitHeight + 32
-    radius: 8
+    radius: Theme.radiusControl
     color: "#FCFDFE"
     border.width: 1
     border.color: Theme.line

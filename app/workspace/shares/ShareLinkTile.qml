@@ -15,7 +15,7 @@ AbstractButton {
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusControl
         color: tile.selected ? Theme.ink : Theme.surface
         border.width: tile.selected ? 0 : 1
         border.color: Theme.line

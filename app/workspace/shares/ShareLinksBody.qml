@@ -10,8 +10,8 @@ Item {
 
     Connections {
         target: screen.pageState
-        function onNoticeRequested(request) { noticeDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open() }
-        function onDeleteConfirmationRequested(request) { deleteDialog.createObject(screen, { request: request, title: request.title, message: request.message }).open() }
+        function onNoticeRequested(request) { Dialogs.open(noticeDialog, screen, request) }
+        function onDeleteConfirmationRequested(request) { Dialogs.open(deleteDialog, screen, request) }
     }
 
     RoundedEndBackground {
@@ -25,28 +25,10 @@ Item {
         anchors.margins: 34
         spacing: 0
 
-        PlainText {
+        SectionHeader {
             Layout.fillWidth: true
-            text: "공유함"
-            color: Theme.heading
-            font.family: Theme.fontFamily
-            font.pixelSize: 34
-            font.weight: Theme.weightBlack
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.15)
-        }
-
-        PlainText {
-            Layout.fillWidth: true
-            Layout.topMargin: 8
-            text: "녹음과 AI 노트의 외부 공유 링크를 만들고, 만료일과 공개 범위를 관리합니다."
-            color: Theme.secondaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            font.weight: Theme.weightBold
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(font.pixelSize * 1.5)
-            wrapMode: Text.Wrap
+            title: "공유함"
+            description: "녹음과 AI 노트의 외부 공유 링크를 만들고, 만료일과 공개 범위를 관리합니다."
         }
 
         RowLayout {
@@ -78,24 +60,19 @@ Item {
     Component {
         id: noticeDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "shareNoticeDialog"
             confirmRadius: Theme.radiusControl
-            destroyOnClose: true
-            onClosed: request.answer()
         }
     }
 
     Component {
         id: deleteDialog
         MessageDialog {
-            property DialogRequest request
             objectName: "shareDeleteDialog"
             cancelLabel: "취소"
             confirmLabel: "삭제"
-            destroyOnClose: true
             onConfirmed: request.answer(true)
-            onClosed: request.answer(false)
+            answer: false
         }
     }
 }

@@ -20,7 +20,7 @@ AbstractButton {
         color: chip.selected ? Theme.ink : Theme.surface
         borderWidth: 1
         borderColor: chip.selected ? Theme.ink : Theme.line
-        StateLayer { control: chip; tint: chip.selected ? Theme.textOnInk : Theme.secondaryText }
+        StateLayer { radius: height / 2; control: chip; tint: chip.selected ? Theme.textOnInk : Theme.secondaryText }
     }
 
     contentItem: PlainText {

@@ -10,7 +10,7 @@ Rectangle {
     property string subtitle
 
     implicitHeight: content.implicitHeight + 28
-    radius: 8
+    radius: Theme.radiusControl
     color: "#F3F6F9"
 
     ColumnLayout {

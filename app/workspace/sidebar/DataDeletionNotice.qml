@@ -8,7 +8,7 @@ Rectangle {
     property string text
 
     implicitHeight: row.implicitHeight + 14
-    radius: 8
+    radius: Theme.radiusControl
     color: "#2A1416"
     border.width: 1
     border.color: "#6B2229"

@@ -33,7 +33,7 @@ Rectangle {
             DesignSizeText {
                 Layout.fillWidth: true
                 text: "무료 혜택을 모두 사용했어요"
-                color: "#FFFFFF"
+                color: Theme.textOnInk
                 size: 13.5
                 weight: Theme.weightBlack
                 elide: Text.ElideRight
@@ -67,11 +67,10 @@ Rectangle {
                 radius: 9
                 color: Theme.usageAccent
 
-                Rectangle {
-                    anchors.fill: parent
-                    radius: parent.radius
-                    color: "#10242A"
-                    opacity: action.down ? 0.1 : action.hovered ? 0.08 : 0
+                StateLayer {
+                    control: action
+                    tint: "#10242A"
+                    showsFocus: false
                 }
             }
             contentItem: PlainText {

@@ -15,7 +15,7 @@ Rectangle {
     signal editProfile()
 
     implicitHeight: column.implicitHeight + 28
-    radius: 8
+    radius: Theme.radiusControl
     color: "#14FFFFFF"
     border.width: 1
     border.color: "#1AFFFFFF"
@@ -43,7 +43,7 @@ Rectangle {
                     objectName: "profileName"
                     Layout.fillWidth: true
                     text: DisplayText.line(card.displayName)
-                    color: "#FFFFFF"
+                    color: Theme.textOnInk
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Theme.weightBlack
@@ -73,10 +73,11 @@ Rectangle {
                 ToolTip.text: "로그아웃"
                 onClicked: card.signOut()
 
-                background: Rectangle {
+                background: StateLayer {
+                    control: signOutButton
+                    tint: Theme.textOnInk
                     radius: width / 2
-                    color: "#FFFFFF"
-                    opacity: signOutButton.down ? 0.1 : signOutButton.hovered ? 0.08 : 0
+                    showsFocus: false
                 }
                 contentItem: MaterialIcon {
                     glyph: "\ue9ba"

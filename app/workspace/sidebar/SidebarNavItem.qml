@@ -18,15 +18,15 @@ AbstractButton {
     hoverEnabled: true
 
     background: Rectangle {
-        radius: 8
-        color: item.entrySelected ? "#FFFFFF" : "transparent"
+        radius: Theme.radiusControl
+        color: item.entrySelected ? Theme.surface : "transparent"
 
         // The pressed and hovered look, tinted by the entry's text colour.
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: item.entrySelected ? Theme.ink : "#FFFFFF"
-            opacity: item.down ? 0.1 : item.hovered ? 0.06 : 0
+        StateLayer {
+            control: item
+            tint: item.entrySelected ? Theme.ink : Theme.textOnInk
+            hoverOpacity: 0.06
+            showsFocus: false
         }
     }
 

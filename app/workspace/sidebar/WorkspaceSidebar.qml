@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Corvanta.App
@@ -35,7 +36,8 @@ Item {
         spacing: 0
 
         BrandLogo {
-            onDark: true
+            // The Qt 6.4 linter reads the property `onDark` as a handler of a signal "dark".
+            onDark: true // qmllint disable unqualified
             Layout.bottomMargin: 32
         }
 
