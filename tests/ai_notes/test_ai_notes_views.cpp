@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "find_named.h"
 #include "fake_host.h"
 #include "drawn_order.h"
 #include "fake_workspace.h"
@@ -118,24 +119,7 @@ class TestAiNotesViews : public QObject {
     template <typename T = QQuickItem>
     T *find(const QString &name) const
     {
-        QList<QObject *> pending{window->contentItem()};
-        T *hidden = nullptr;
-        while (!pending.isEmpty()) {
-            QObject *object = pending.takeFirst();
-            if (auto *match = qobject_cast<T *>(object); match && object->objectName() == name) {
-                auto *item = qobject_cast<QQuickItem *>(object);
-                if (!item || item->isVisible())
-                    return match;
-                hidden = hidden ? hidden : match;
-            }
-            pending << object->children();
-            if (auto *item = qobject_cast<QQuickItem *>(object)) {
-                for (QQuickItem *child : item->childItems())
-                    if (!pending.contains(child))
-                        pending << child;
-            }
-        }
-        return hidden;
+        return findNamed<T>(window->contentItem(), name);
     }
 
     // Every visible item of that name inside `inside` (the whole window by default), in drawn order.

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "find_named.h"
 #include "ui/display_text.h"
 #include "fake_audio_player.h"
 #include "fake_host.h"
@@ -150,24 +151,7 @@ class TestCloudTextsViews : public QObject {
     template <typename T = QQuickItem>
     T *find(const QString &name, QObject *from = nullptr) const
     {
-        QList<QObject *> pending{from ? from : window->contentItem()};
-        T *hidden = nullptr;
-        while (!pending.isEmpty()) {
-            QObject *object = pending.takeFirst();
-            if (auto *match = qobject_cast<T *>(object); match && object->objectName() == name) {
-                auto *item = qobject_cast<QQuickItem *>(object);
-                if (!item || item->isVisible())
-                    return match;
-                hidden = hidden ? hidden : match;
-            }
-            pending << object->children();
-            if (auto *item = qobject_cast<QQuickItem *>(object)) {
-                for (QQuickItem *child : item->childItems())
-                    if (!pending.contains(child))
-                        pending << child;
-            }
-        }
-        return hidden;
+        return findNamed<T>(from ? from : window->contentItem(), name);
     }
 
     // Every visible text item of the window.
