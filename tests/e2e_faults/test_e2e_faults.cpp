@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QMetaEnum>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +23,7 @@
 #include "engine/view_controller.h"
 #include "main_flutter_window.h"
 #include "signin_harness.h"
+#include "workspace/home_screen/home_screen_state.h"
 #include "workspace_probe.h"
 
 namespace {
@@ -321,7 +325,26 @@ class TestE2eFaults : public QObject {
         if (!launch() || !signInAsDemo(*app_))
             return false;
         expiringTokens_ = expiringTokens;
-        return QTest::qWaitFor([this] { return workspaceFilled(); }, 10000);
+        return everyLoadLanded();
+    }
+
+    // The sidebar shows 0 until its counts land, so a filled look does not prove the first load
+    // cycle is over (with expiring tokens it outlasts the sign-in): a cycle of the test's own, as
+    // a return to the app starts, is watched until each of its loads has landed.
+    bool everyLoadLanded()
+    {
+        QSignalSpy loads(workspace_->homeScreen(), SIGNAL(loadApplied(HomeScreenState::Load)));
+        if (!loads.isValid())
+            return false;
+        emit app_->window()->viewController()->lifecycle()->resumed();
+        const auto landedKinds = [&loads] {
+            QSet<int> kinds;
+            for (const QList<QVariant> &load : loads)
+                kinds.insert(load.at(0).toInt());
+            return kinds.size();
+        };
+        const int kindsPerCycle = QMetaEnum::fromType<HomeScreenState::Load>().keyCount();
+        return QTest::qWaitFor([&] { return landedKinds() == kindsPerCycle && workspaceFilled(); }, 15000);
     }
 
     // A click still works: the sign-in button answers empty fields with its own dialog, which

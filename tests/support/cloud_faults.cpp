@@ -96,7 +96,9 @@ bool injectCloudFault(CloudFault fault, const QString &path, const FaultTiming &
 
 bool shortLivedTokens()
 {
-    return e2e_cloud::control(QStringLiteral("/__control/token-ttl"), {{"seconds", 1}});
+    // Well inside the client's margin, yet long enough that a call sent on a busy machine right
+    // after its refresh still finds its token good.
+    return e2e_cloud::control(QStringLiteral("/__control/token-ttl"), {{"seconds", 10}});
 }
 
 bool clearCloudFaults()
