@@ -67,7 +67,7 @@ QCoro::Task<QVariant> DialogRequest::result()
 }
 
 QCoro::Task<QVariant> DialogRequest::ask(QObject *owner, QString title, QString message,
-                                         std::function<void(DialogRequest *)> show, QObject *dialogState)
+                                         ShowDialog show, QObject *dialogState)
 {
     auto *request = new DialogRequest(std::move(title), std::move(message), owner);
     request->dialogState_ = dialogState;

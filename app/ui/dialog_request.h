@@ -15,6 +15,10 @@
 
 #include "base/delete_later.h"
 
+class DialogRequest;
+// How a request reaches its view, e.g. by emitting a signal of the object that asks.
+using ShowDialog = std::function<void(DialogRequest *)>;
+
 // A dialog a state object asks its view to show, and the answer it awaits: the one way every
 // dialog of the application opens. The view opens the dialog the request's signal names and
 // calls answer() when it closes; a request destroyed without an answer (its view went away)
@@ -55,7 +59,7 @@ public:
     // `dialogState`, when given, travels with the request to the view; the caller keeps it (a
     // StateHandle) until the answer has come.
     static QCoro::Task<QVariant> ask(QObject *owner, QString title, QString message,
-                                     std::function<void(DialogRequest *)> show, QObject *dialogState = nullptr);
+                                     ShowDialog show, QObject *dialogState = nullptr);
     // An explicit yes: the boolean true, not a dismissal or any other value.
     static bool isYes(const QVariant &answer) { return answer.typeId() == QMetaType::Bool && answer.toBool(); }
 
@@ -72,9 +76,6 @@ private:
     QPointer<QObject> dialogState_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
-
-// How a request reaches its view, e.g. by emitting a signal of the object that asks.
-using ShowDialog = std::function<void(DialogRequest *)>;
 
 // Emits `signal` of `owner` with a new request carrying the title and message, and completes
 // with the view's answer (an invalid value for none). The request belongs to `owner`, so a

@@ -132,11 +132,5 @@ inline QCoro::Task<std::optional<UserProfile>> editProfile(QQuickItem *root, Use
         new ProfileEditDialogState(std::move(backend), std::move(profile)));
     auto asking = askDialogView(root, QStringLiteral("account/profile/ProfileEditDialog.qml"), state.get());
     const QVariant answer = co_await std::move(asking);
-    if (answer.typeId() != QMetaType::QVariantMap)
-        co_return std::nullopt;
-    const QVariantMap saved = answer.toMap();
-    const QVariant avatar = saved.value(QStringLiteral("avatarUrl"));
-    co_return UserProfile{saved.value(QStringLiteral("displayName")).toString(),
-                          saved.value(QStringLiteral("signInLabel")).toString(),
-                          avatar.isNull() ? std::nullopt : std::optional(avatar.toString())};
+    co_return ProfileEditDialogState::profileFromAnswer(answer);
 }

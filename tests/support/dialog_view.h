@@ -7,14 +7,12 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <functional>
-
 #include "ui/dialog_request.h"
 
 // Shows a dialog view of the application (e.g. "account/sign_up/SignUpDialog.qml") over `host` for each
 // request, as a page does with Dialogs.open: made with the request and its dialog state, opened,
 // and gone once closed. Lets a suite draw one dialog without the page that asks for it.
-inline std::function<void(DialogRequest *)> showDialogView(QQuickItem *host, QString viewFile)
+inline ShowDialog showDialogView(QQuickItem *host, QString viewFile)
 {
     return [host, viewFile](DialogRequest *request) {
         QQmlEngine *engine = qmlEngine(host);

@@ -132,3 +132,14 @@ QVariant ProfileEditDialogState::answerForRequest() const
         {QStringLiteral("avatarUrl"), answer_->avatarUrl ? QVariant(*answer_->avatarUrl) : QVariant()},
     };
 }
+
+std::optional<UserProfile> ProfileEditDialogState::profileFromAnswer(const QVariant &answer)
+{
+    if (answer.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap saved = answer.toMap();
+    const QVariant avatar = saved.value(QStringLiteral("avatarUrl"));
+    return UserProfile{saved.value(QStringLiteral("displayName")).toString(),
+                       saved.value(QStringLiteral("signInLabel")).toString(),
+                       avatar.isNull() ? std::nullopt : std::optional(avatar.toString())};
+}

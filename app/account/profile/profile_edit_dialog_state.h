@@ -51,6 +51,8 @@ public:
     std::optional<UserProfile> answer() const { return answer_; }
     // The same for the dialog's request: {displayName, signInLabel, avatarUrl}, or nothing.
     Q_INVOKABLE QVariant answerForRequest() const;
+    // The saved profile a request was answered with, read back; nothing for any other answer.
+    static std::optional<UserProfile> profileFromAnswer(const QVariant &answer);
 
     QCoro::Task<> runSave();
     QCoro::Task<> runPickAvatar();

@@ -11,22 +11,6 @@
 #include "ui/dialog_request.h"
 #include "ui/display_text.h"
 
-namespace {
-
-// The profile as the profile editor answers it: {displayName, signInLabel, avatarUrl}.
-UserProfile profileFromView(const QVariantMap &answer)
-{
-    UserProfile profile;
-    profile.displayName = answer.value(QStringLiteral("displayName")).toString();
-    profile.signInLabel = answer.value(QStringLiteral("signInLabel")).toString();
-    const QVariant avatar = answer.value(QStringLiteral("avatarUrl"));
-    if (!avatar.isNull() && avatar.isValid())
-        profile.avatarUrl = avatar.toString();
-    return profile;
-}
-
-} // namespace
-
 QCoro::Task<QVariant> HomeScreenState::askView(DialogSignal signal, QString title, QString message,
                                                QObject *dialogState)
 {
@@ -112,9 +96,10 @@ QCoro::Task<> HomeScreenState::openProfileEditor()
         new ProfileEditDialogState(makeBackendServiceAccount(), profile_));
     auto editing = askView(&HomeScreenState::profileEditorRequested, {}, {}, dialog.get());
     const QVariant answer = co_await std::move(editing);
-    if (!self || answer.typeId() != QMetaType::QVariantMap)
+    const std::optional<UserProfile> saved = ProfileEditDialogState::profileFromAnswer(answer);
+    if (!self || !saved)
         co_return;
-    self->setProfile(profileFromView(answer.toMap()));
+    self->setProfile(*saved);
     std::optional<supabase::User> current = backend->currentUser();
     if (!current)
         co_return;
