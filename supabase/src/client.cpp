@@ -9,6 +9,7 @@ Client::Client(const QString &url, const QString &anonKey)
     : transport_(std::make_unique<detail::Transport>(url, anonKey)), auth_(*transport_), functions_(*transport_),
       storage_(*transport_)
 {
+    transport_->setStallLimit(defaultStallLimit);
 }
 
 Client::~Client() = default;
@@ -21,6 +22,16 @@ QueryBuilder Client::from(const QString &table)
 QCoro::Task<Json> Client::rpc(QString name, Json params)
 {
     return detail::rpc(*transport_, std::move(name), std::move(params));
+}
+
+std::chrono::milliseconds Client::stallLimit() const
+{
+    return transport_->stallLimit();
+}
+
+void Client::setStallLimit(std::chrono::milliseconds limit)
+{
+    transport_->setStallLimit(limit);
 }
 
 } // namespace supabase

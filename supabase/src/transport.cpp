@@ -1,5 +1,6 @@
 #include "transport.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -39,6 +40,18 @@ QNetworkRequest Transport::request(const QUrl &url, const QString &bearer) const
     return request;
 }
 
+std::chrono::milliseconds Transport::stallLimit() const
+{
+    return std::chrono::milliseconds(manager_.transferTimeout());
+}
+
+void Transport::setStallLimit(std::chrono::milliseconds limit)
+{
+    // Qt restarts this timer whenever bytes go out or come in, and aborts the reply when it
+    // runs out: a slow transfer that keeps moving is never cut.
+    manager_.setTransferTimeout(static_cast<int>(limit.count()));
+}
+
 QCoro::Task<HttpResponse> Transport::send(Method method, QNetworkRequest request, QByteArray body)
 {
     QNetworkReply *started = nullptr;
@@ -63,6 +76,15 @@ QCoro::Task<HttpResponse> Transport::send(Method method, QNetworkRequest request
     }
     reply->deleteLater();
 
+    // Nothing else aborts the manager's replies: a cancelled one made no progress for the stall
+    // limit (later Qt versions call that a time-out), whether or not an answer had begun.
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+        qCWarning(lcClient) << "no progress for" << manager_.transferTimeout() << "ms:" << path;
+        // Qt's own words, so that Qt's catalogs translate them like the transport's other
+        // descriptions.
+        throw NetworkException(
+            QCoreApplication::translate("QNativeSocketEngine", "Network operation timed out").toStdString());
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         qCWarning(lcClient) << "no answer:" << path << reply->error();

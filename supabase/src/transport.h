@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -40,8 +41,12 @@ public:
     QNetworkRequest request(const QUrl &url, const QString &bearer = {}) const;
 
     // Sends the request and answers whatever HTTP answer comes back, any status.
-    // Throws NetworkException when there is no HTTP answer.
+    // Throws NetworkException when there is no HTTP answer, or no whole one: also when the
+    // request sent and received nothing for the stall limit.
     QCoro::Task<HttpResponse> send(Method method, QNetworkRequest request, QByteArray body = {});
+
+    std::chrono::milliseconds stallLimit() const;
+    void setStallLimit(std::chrono::milliseconds limit);
 
     std::optional<Session> session;
 

@@ -58,8 +58,20 @@ void StubServer::listen(int port)
             if (auto it = script_.find({request.method, request.path}); it != script_.end())
                 reply = it->second;
         }
+        if (reply.silent) {
+            pause(std::chrono::hours(24));
+            return;
+        }
         response.status = reply.status;
-        response.set_content(reply.body, reply.contentType.c_str());
+        if (reply.pace == std::chrono::milliseconds::zero()) {
+            response.set_content(reply.body, reply.contentType.c_str());
+            return;
+        }
+        response.set_content_provider(
+            reply.body.size(), reply.contentType.c_str(),
+            [this, body = reply.body, pace = reply.pace](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                return pause(pace) && sink.write(body.data() + offset, 1);
+            });
     };
     // One request per connection: stopping then never waits for an idle client to leave.
     server_->set_keep_alive_max_count(1);
@@ -80,9 +92,23 @@ void StubServer::stop()
 {
     if (!server_)
         return;
+    // Held and dripping answers end first: stopping waits for every handler.
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
     server_->stop();
     thread_.join();
     server_.reset();
+    std::lock_guard lock(mutex_);
+    stopped_ = false;
+}
+
+bool StubServer::pause(std::chrono::milliseconds time)
+{
+    std::unique_lock lock(mutex_);
+    return !stopping_.wait_for(lock, time, [this] { return stopped_; });
 }
 
 void StubServer::setReachable(bool reachable)

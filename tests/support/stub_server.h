@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,7 +16,8 @@ class Server;
 }
 
 // An HTTP server on 127.0.0.1 (own thread, any free port) that records every request and
-// answers from a script keyed by method and path. Unscripted requests get 404 {}.
+// answers from a script keyed by method and path. Unscripted requests get 404 {}. A reply can
+// also be held back for good, or dripped out slowly, as servers and networks in trouble do.
 class StubServer {
 public:
     struct Request {
@@ -33,6 +36,11 @@ public:
         int status = 200;
         std::string body = "{}";
         std::string contentType = "application/json";
+        // Taken and never answered: the request waits until the server stops, holding one of
+        // the server's eight threads till then.
+        bool silent = false;
+        // The status line and headers at once, then the body a byte at a time, this far apart.
+        std::chrono::milliseconds pace{0};
     };
 
     StubServer();
@@ -49,11 +57,15 @@ public:
 private:
     void listen(int port);
     void stop();
+    // Waits for the time given, or until the server stops: false when it stopped.
+    bool pause(std::chrono::milliseconds time);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
     std::map<std::pair<std::string, std::string>, Reply> script_;
     std::vector<Request> requests_;
 };

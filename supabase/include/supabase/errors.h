@@ -21,7 +21,8 @@ namespace supabase {
 // - edge functions: FunctionException for an answer outside 200..299;
 // - storage: StorageException for an answer outside 200..299;
 // - database, functions and storage requests that get no HTTP answer at all (refused
-//   connection, DNS, TLS, reset, time-out, a body cut short): NetworkException.
+//   connection, DNS, TLS, reset, no progress for the stall limit, a body cut short):
+//   NetworkException.
 //
 // isNetworkFailure() tells the two apart for any of them: a network failure says nothing about
 // whether the server would accept the request, so a caller must not act on it as a refusal.
