@@ -7,13 +7,21 @@
 #include <QQmlEngine>
 
 #include "base/log_categories.h"
+#include "supabase/client.h"
 
 namespace {
 
 // A profile picture is at most a few megabytes; anything larger is not drawn.
 constexpr qint64 maxImageBytes = 8 * 1024 * 1024;
 
+std::chrono::milliseconds stallLimit = supabase::Client::defaultStallLimit;
+
 } // namespace
+
+void CircleImage::setStallLimit(std::chrono::milliseconds limit)
+{
+    stallLimit = limit;
+}
 
 CircleImage::CircleImage(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
@@ -80,7 +88,9 @@ void CircleImage::load()
         return;
     }
     setStatus(QStringLiteral("loading"));
-    QNetworkReply *reply = network()->get(QNetworkRequest(source_));
+    QNetworkRequest request(source_);
+    request.setTransferTimeout(static_cast<int>(stallLimit.count()));
+    QNetworkReply *reply = network()->get(request);
     reply_ = reply;
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
         if (received > maxImageBytes)

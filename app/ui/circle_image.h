@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -32,6 +34,11 @@ public:
     void setCornerRadius(qreal radius);
 
     void paint(QPainter *painter) override;
+
+    // How long a picture's download may go without a byte before it ends in "error". Pictures
+    // come from the cloud's storage (or a sign-in provider's), so the cloud's requests' limit;
+    // tests shorten it. Applies to downloads started from then on.
+    static void setStallLimit(std::chrono::milliseconds limit);
 
 signals:
     void sourceChanged();
