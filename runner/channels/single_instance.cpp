@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <optional>
+#include <utility>
 
 #include <QtEndian>
 #include <QDir>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -17,7 +17,9 @@
 namespace {
 
 constexpr quint32 kMagic = 0x434f5256; // "CORV"
-constexpr qint64 kMaxMessageBytes = 1 << 20;
+constexpr qint64 kNumberBytes = 4;
+// Magic and count, then one size per link; the size of the rest goes before all of it.
+constexpr qint64 kMaxMessageBytes = 3 * kNumberBytes + maxLaunchUrlLength;
 constexpr char kReceipt = 'k';
 
 // Other users must not be able to read the URLs (they carry sign-in tokens) nor to stand in
@@ -43,6 +45,24 @@ bool takeNumber(QByteArrayView &in, quint32 *value)
     *value = qFromBigEndian<quint32>(in.data());
     in = in.sliced(4);
     return true;
+}
+
+// The latest URLs that fit one message together, in their order: the program keeps only the
+// latest links it is handed anyway.
+QStringList fittingUrls(const QStringList &urls)
+{
+    qint64 room = kMaxMessageBytes - 2 * kNumberBytes;
+    qsizetype first = urls.size();
+    while (first > 0) {
+        const qint64 needed = kNumberBytes + urls.at(first - 1).toUtf8().size();
+        if (needed > room)
+            break;
+        room -= needed;
+        --first;
+    }
+    if (first > 0)
+        qCWarning(lcHost) << "the" << first << "earliest links do not fit one hand-over and stay behind";
+    return urls.mid(first);
 }
 
 // Message: size of the rest, magic, number of URLs, then each URL as size + UTF-8 bytes.
@@ -91,6 +111,14 @@ SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::accept);
 }
 
+SingleInstance::~SingleInstance()
+{
+    // The server takes its sockets with it; what they signal on the way out must not reach
+    // this object, half gone by then.
+    for (QLocalSocket *socket : std::as_const(open_))
+        socket->disconnect(this);
+}
+
 QString SingleInstance::socketPath()
 {
     const QString name = QStringLiteral("corvanta-ai-%1").arg(::getuid());
@@ -115,7 +143,7 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &urls, const
     socket.connectToServer(path);
     if (!socket.waitForConnected(limitMs))
         return HandOver::NoRunningInstance;
-    socket.write(encodeUrls(urls));
+    socket.write(encodeUrls(fittingUrls(urls)));
     if (!socket.waitForBytesWritten(limitMs)) {
         qCWarning(lcHost) << "the running instance did not take the hand-over:" << socket.errorString();
         return HandOver::Failed;
@@ -161,44 +189,70 @@ bool SingleInstance::listen(const QString &path)
 void SingleInstance::accept()
 {
     while (QLocalSocket *socket = server_.nextPendingConnection()) {
-        QPointer<QLocalSocket> guard(socket);
-        // A client that never finishes its message must not hold the socket for ever.
-        QTimer::singleShot(5000, socket, [guard] {
-            if (guard && guard->state() != QLocalSocket::UnconnectedState) {
-                qCWarning(lcHost) << "a later launch did not finish its hand-over in time";
-                guard->abort();
-            }
-        });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() < 4)
-                return;
-            const QByteArray head = socket->peek(4);
-            const quint32 size = qFromBigEndian<quint32>(head.constData());
-            if (size > kMaxMessageBytes) {
-                qCWarning(lcHost) << "a hand-over of" << size << "bytes was refused";
-                socket->abort();
-                return;
-            }
-            if (socket->bytesAvailable() < 4 + static_cast<qint64>(size))
-                return;
-            socket->read(4);
-            const std::optional<QStringList> urls = decodeUrls(socket->read(size));
-            if (!urls) {
-                qCWarning(lcHost) << "a garbled hand-over was refused";
-                socket->abort();
-                return;
-            }
-            socket->putChar(kReceipt);
-            socket->flush();
-            socket->disconnectFromServer();
-            // Any local program of the user may write here, not only a later launch.
-            const QStringList links = linksAmong(*urls);
-            if (links.size() < urls->size())
-                qCWarning(lcHost) << urls->size() - links.size() << "handed-over texts were no links, or too long";
-            emit urlsReceived(links);
-        });
+        if (open_.size() >= maxConnections) {
+            // Said once for each run of refusals: a flood must not flood the log as well.
+            if (!std::exchange(refusing_, true))
+                qCWarning(lcHost) << maxConnections << "hand-overs are under way; further connections are refused";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        refusing_ = false;
+        serve(socket);
     }
+}
+
+void SingleInstance::serve(QLocalSocket *socket)
+{
+    open_.insert(socket);
+    // A client that never finishes its message must not hold its place for ever.
+    QTimer::singleShot(deadline_, socket, [this, socket] {
+        if (socket->state() != QLocalSocket::UnconnectedState)
+            qCWarning(lcHost) << "a later launch did not finish its hand-over in time";
+        release(socket);
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { release(socket); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+}
+
+void SingleInstance::readMessage(QLocalSocket *socket)
+{
+    if (socket->bytesAvailable() < kNumberBytes)
+        return;
+    const QByteArray head = socket->peek(kNumberBytes);
+    const quint32 size = qFromBigEndian<quint32>(head.constData());
+    if (size > kMaxMessageBytes) {
+        qCWarning(lcHost) << "a hand-over of" << size << "bytes was refused";
+        release(socket);
+        return;
+    }
+    if (socket->bytesAvailable() < kNumberBytes + static_cast<qint64>(size))
+        return;
+    socket->read(kNumberBytes);
+    const std::optional<QStringList> urls = decodeUrls(socket->read(size));
+    if (!urls) {
+        qCWarning(lcHost) << "a garbled hand-over was refused";
+        release(socket);
+        return;
+    }
+    socket->putChar(kReceipt);
+    socket->flush();
+    // The place is given back once the receipt has gone and the connection has closed.
+    socket->disconnectFromServer();
+    // Any local program of the user may write here, not only a later launch.
+    const QStringList links = linksAmong(*urls);
+    if (links.size() < urls->size())
+        qCWarning(lcHost) << urls->size() - links.size() << "handed-over texts were no links, or too long";
+    emit urlsReceived(links);
+}
+
+void SingleInstance::release(QLocalSocket *socket)
+{
+    if (!open_.remove(socket))
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 bool isLaunchUrl(const QString &argument)
