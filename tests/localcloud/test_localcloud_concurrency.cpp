@@ -1,6 +1,7 @@
 // Requests that arrive at the same moment: refreshes of one session, sign-ups of one address,
-// requests for and guesses of one reset code.
+// requests for and guesses of one reset code, share links made while their recordings go.
 
+#include <algorithm>
 #include <set>
 
 #include "cloud_test_util.h"
@@ -128,6 +129,39 @@ private slots:
         QCOMPARE(compared, 4);
         const Json late = bodyJson(function(cloud, "password-reset-code", {{"action", "verify"}, {"email", email}, {"code", code}}));
         JCOMPARE(late["success"], false);
+    }
+
+    // Deleting a recording revokes its links: a link made at the same moment comes wholly
+    // before the deletion (and is revoked with the others) or finds the recording gone.
+    void shareLinksMadeWhileTheirRecordingsAreDeletedEndWithThem()
+    {
+        constexpr int kRounds = 3, kRecordings = 100;
+        const std::string email = "racer@corvanta.test";
+        const QByteArray token = confirmedUserToken(cloud, email, "racer-pass1!");
+        const auto action = [&](const Json &body) {
+            return PendingRequest{"POST", "/functions/v1/cloud-recording-upload", dump(body), clientHeaders(cloud, token)};
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            QCOMPARE(cloud.control("seed-recordings", dump({{"email", email}, {"count", kRecordings}})).status, 200);
+            const Json recordings = bodyJson(cloud.request("GET", "/rest/v1/cloud_recording_objects?select=id&status=eq.active",
+                                                           {}, clientHeaders(cloud, token)));
+            QCOMPARE(recordings.size(), std::size_t(kRecordings));
+            std::vector<PendingRequest> requests;
+            for (const Json &recording : recordings) {
+                requests.push_back(action({{"action", "create_share_link"}, {"sourceType", "recording"},
+                                           {"sourceId", recording["id"]}, {"shareScope", "full"}, {"expiresAt", nullptr}}));
+                requests.push_back(action({{"action", "delete_recording"}, {"recordingId", recording["id"]}}));
+            }
+            for (const auto &reply : sendAtOnce(cloud, requests))
+                QCOMPARE(reply.status, 200);
+        }
+
+        const Json listed = bodyJson(cloud.request("POST", "/functions/v1/cloud-recording-upload",
+                                                   dump({{"action", "list_share_links"}}), clientHeaders(cloud, token)));
+        const Json &links = listed["data"]["links"];
+        QVERIFY(!links.empty());
+        const auto active = std::count_if(links.begin(), links.end(), [](const Json &link) { return link["status"] != "revoked"; });
+        QCOMPARE(active, 0);
     }
 
 private:
