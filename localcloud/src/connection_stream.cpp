@@ -59,10 +59,19 @@ ConnectionStream::ConnectionStream(WaitingConnection connection, milliseconds re
 {
 }
 
-bool ConnectionStream::requestArrived()
+bool ConnectionStream::requestArrived(milliseconds linger)
 {
     dropConsumed();
-    return !ending_ && (connection_.headCut || connection_.headLength() > 0);
+    if (ending_)
+        return false;
+    if (connection_.headCut || connection_.headLength() > 0)
+        return true;
+    if (pollSocket(connection_.socket, POLLIN, linger) <= 0)
+        return false;
+    if (connection_.received.empty())
+        connection_.firstByteAt = std::chrono::steady_clock::now();
+    // The client's end or a failure is left for the waiting room to meet.
+    return fill() && connection_.headLength() > 0;
 }
 
 void ConnectionStream::beginRequest()

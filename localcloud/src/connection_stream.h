@@ -25,8 +25,9 @@ public:
     ConnectionStream(WaitingConnection connection, std::chrono::milliseconds requestLimit,
                      std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout);
 
-    // Whether the next request's head is in the buffer, whole or cut short.
-    bool requestArrived();
+    // Whether the next request's head is in the buffer, whole or cut short, waiting up to
+    // `linger` for a client that sends it at once.
+    bool requestArrived(std::chrono::milliseconds linger);
     // Starts serving that request.
     void beginRequest();
     // Once its head is parsed: a chunked body is measured against `limit` as it is read, and a

@@ -2,6 +2,7 @@
 
 #include "body_limits.h"
 #include "connection_stream.h"
+#include "worker_pool.h"
 
 #include <chrono>
 #include <string>
@@ -16,6 +17,11 @@ using std::chrono::milliseconds;
 constexpr milliseconds kRequestReadLimit{10000};
 // A head this long is not read further (the library then answers 400); the app's are about 1 KiB.
 constexpr std::size_t kMaxHeadBytes = 64 * 1024;
+// How long a worker waits for a connection's next request before it hands the connection to the
+// waiting room: a busy client sends its next request within this, and is served on without
+// the trip through the room's thread (which costs more than half the rate of a run of quick
+// requests); an idle one holds the worker no longer than this.
+constexpr milliseconds kNextRequestLinger{10};
 
 thread_local ConnectionStream *serving = nullptr;
 
@@ -49,7 +55,7 @@ public:
 
 private:
     Server &server_;
-    httplib::ThreadPool pool_;
+    WorkerPool pool_;
 };
 
 Server::Server(std::size_t workerThreads)
@@ -72,7 +78,7 @@ void Server::serve(WaitingConnection connection)
                             duration(write_timeout_sec_, write_timeout_usec_));
     serving = &stream;
     bool keepOpen = true;
-    while (keepOpen && stream.requestArrived()) {
+    while (keepOpen && stream.requestArrived(kNextRequestLinger)) {
         stream.beginRequest();
         bool closed = false;
         const bool served = process_request(stream, stream.lastRequest(), closed, [&stream](httplib::Request &req) {

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 namespace localcloud {
 namespace {
@@ -153,6 +154,8 @@ void WaitingRoom::takeArrivals()
 
 void WaitingRoom::watch(WaitingConnection connection, bool leaving)
 {
+    if (!leaving && !connection.headCut && connection.headLength() == 0 && connection.received.size() >= limits_.headBytes)
+        connection.headCut = true;
     if (!leaving && (connection.headCut || connection.headLength() > 0)) {
         ready_(std::move(connection));
         return;
