@@ -32,9 +32,9 @@ milliseconds duration(time_t seconds, time_t microseconds)
 
 } // namespace
 
-// The library's task queue. It hands each accepted connection over as a task that only takes
-// the connection into the waiting room, so that runs at once on the accepting thread; requests
-// whose heads have come run on the pool.
+// The library's task queue. The library hands each accepted connection over as a task, which
+// only takes the connection into the waiting room and so runs at once on the accepting thread;
+// requests whose heads have come run on the pool.
 class Server::Workers final : public httplib::TaskQueue {
 public:
     Workers(Server &server, std::size_t threads) : server_(server), pool_(threads)
