@@ -1,5 +1,6 @@
 #include "auth_routes.h"
 
+#include "auth_passwords.h"
 #include "caller.h"
 #include "cloud.h"
 #include "crypto.h"
@@ -84,6 +85,53 @@ void refreshGrant(const RequestJson &body, httplib::Response &res, Cloud &cloud)
     http::sendJson(res, 200, *refreshed.session);
 }
 
+// The auth service refuses a "new" password that is the one the account has.
+bool refuseSamePassword(const Caller &caller, const std::string &password, httplib::Response &res, Cloud &cloud)
+{
+    const auto user = users::findById(cloud.db, caller.userId);
+    if (!user || user->isNull("password_hash") || !crypto::verifyPassword(password, user->text("password_hash")))
+        return false;
+    authError(res, 422, "same_password", "New password should be different from the old password.");
+    return true;
+}
+
+// PUT /auth/v1/user: the metadata in "data" and the password, both or neither.
+void updateUser(const Caller &caller, const RequestJson &body, httplib::Response &res, Cloud &cloud)
+{
+    const auto data = body.find("data");
+    if (data != body.end() && !data->is_object()) {
+        authError(res, 400, "validation_failed", "data must be a JSON object");
+        return;
+    }
+    std::optional<std::string> passwordHash;
+    if (const auto password = body.find("password"); password != body.end()) {
+        if (!password->is_string()) {
+            authError(res, 400, "validation_failed", "password must be text");
+            return;
+        }
+        const std::string text = password->get<std::string>();
+        if (refuseWeakPassword(text, res) || refuseSamePassword(caller, text, res, cloud))
+            return;
+        passwordHash = crypto::hashPassword(text);
+    }
+    const bool fits = cloud.db.transaction([&] {
+        if (data != body.end() && !users::mergeUserMetadata(cloud.db, caller.userId, *data))
+            return false;
+        // As with a reset, a new password ends the sessions that the old one opened, but for
+        // the one that changed it.
+        if (passwordHash) {
+            users::setPassword(cloud.db, caller.userId, *passwordHash);
+            sessions::signOut(cloud, caller.userId, caller.sessionId, sessions::Scope::Others);
+        }
+        return true;
+    });
+    if (!fits) {
+        authError(res, 400, "validation_failed", users::metadataTooLargeText());
+        return;
+    }
+    http::sendJson(res, 200, users::userJson(cloud.db, caller.userId));
+}
+
 } // namespace
 
 void registerAuthRoutes(httplib::Server &server, Cloud &cloud)
@@ -111,19 +159,8 @@ void registerAuthRoutes(httplib::Server &server, Cloud &cloud)
         if (!body)
             return;
         const auto caller = requireUser(req, res, cloud);
-        if (!caller)
-            return;
-        if (const auto data = body->find("data"); data != body->end()) {
-            if (!data->is_object()) {
-                authError(res, 400, "validation_failed", "data must be a JSON object");
-                return;
-            }
-            if (!users::mergeUserMetadata(cloud.db, caller->userId, *data)) {
-                authError(res, 400, "validation_failed", users::metadataTooLargeText());
-                return;
-            }
-        }
-        http::sendJson(res, 200, users::userJson(cloud.db, caller->userId));
+        if (caller)
+            updateUser(*caller, *body, res, cloud);
     });
 
     server.Post("/auth/v1/logout", [&cloud](const httplib::Request &req, httplib::Response &res) {

@@ -17,4 +17,8 @@ constexpr std::size_t kMaxUploadBodyBytes = kMaxImageBytes + 64 * 1024;
 // The largest body the request's route takes.
 std::size_t bodyLimit(const httplib::Request &req);
 
+// Whether the library reads the request's body in chunks: its first Transfer-Encoding is
+// "chunked", in any case.
+bool isChunked(const httplib::Request &req);
+
 } // namespace localcloud

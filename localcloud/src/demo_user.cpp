@@ -2,6 +2,7 @@
 
 #include "cloud.h"
 #include "crypto.h"
+#include "email_address.h"
 #include "http.h"
 #include "users.h"
 
@@ -23,7 +24,7 @@ std::string seedDemoUser(Cloud &cloud, const std::string &settingsFile)
     const RequestJson settings = RequestJson::parse(text.str(), nullptr, false);
     const auto email = settings.is_object() ? http::stringField(settings, "email") : std::nullopt;
     const auto password = settings.is_object() ? http::stringField(settings, "password") : std::nullopt;
-    if (!email || !users::isValidEmail(users::normaliseEmail(*email)) || !password || password->empty()) {
+    if (!email || !isValidEmail(normaliseEmail(*email)) || !password || password->empty()) {
         std::fprintf(stderr, "demo account file %s needs \"email\" and \"password\"\n", settingsFile.c_str());
         return {};
     }

@@ -7,6 +7,8 @@
 #include "http.h"
 #include "server.h"
 
+#include <strings.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -61,22 +63,20 @@ httplib::Response gatewayError(int status, const std::string &message)
 // Answers decided before the body is read. The server reads a body only on its way to a
 // route, and a body left unread would be taken for the next request on the connection.
 //
-// Refusals of the connection itself (another Host, a body too large to read) send their
-// answer and close the connection.
-httplib::Server::HandlerResponse answerAndClose(httplib::Response &res, int status, const std::string &message)
+// Refusals of the connection itself (another Host, a body the cloud will not read) send their
+// answer and end the connection; the server drains what the client still sends.
+httplib::Server::HandlerResponse answerAndClose(httplib::Response &res, httplib::Response answer)
 {
-    auto text = std::make_shared<const std::string>(gatewayError(status, message).body);
-    res.status = status;
+    res = std::move(answer);
     res.set_header("Connection", "close");
-    res.set_content_provider(text->size(), "application/json", [text](std::size_t, std::size_t, httplib::DataSink &sink) {
-        sink.write(text->data(), text->size());
-        return false;   // sent; ending the provider early drops the connection
-    });
+    endConnectionAfterAnswer();
     return httplib::Server::HandlerResponse::Handled;
 }
 
-// Other early answers go out once the body has been read, from a route of their own, so that
-// the connection stays in step. The gateway and that route run on the request's thread.
+// Other early answers go out once a body of declared length (within its limit) has been read,
+// from a route of their own, so that the connection stays in step; a chunked body cannot be
+// skipped unread, so its early answer ends the connection instead. The gateway and that route
+// run on the request's thread.
 constexpr const char *kEarlyAnswerPath = "/__gateway/early-answer";
 thread_local std::optional<httplib::Response> pendingAnswer;
 thread_local std::string requestedPath;   // the path the log shows for a rerouted request
@@ -88,6 +88,12 @@ bool carriesBody(const httplib::Request &req)
     return bodyMethod && ((!length.empty() && length != "0") || req.has_header("Transfer-Encoding"));
 }
 
+bool isCompressed(const httplib::Request &req)
+{
+    const std::string coding = req.get_header_value("Content-Encoding");
+    return !coding.empty() && ::strcasecmp(coding.c_str(), "identity") != 0;
+}
+
 httplib::Server::HandlerResponse answerAfterBody(const httplib::Request &req, httplib::Response &res,
                                                  httplib::Response answer)
 {
@@ -95,6 +101,8 @@ httplib::Server::HandlerResponse answerAfterBody(const httplib::Request &req, ht
         res = std::move(answer);
         return httplib::Server::HandlerResponse::Handled;
     }
+    if (isChunked(req))
+        return answerAndClose(res, std::move(answer));
     pendingAnswer = std::move(answer);
     requestedPath = req.path;
     const_cast<httplib::Request &>(req).path = kEarlyAnswerPath;
@@ -143,11 +151,17 @@ void installGateway(httplib::Server &server, Cloud &cloud)
         restoreRangeHeader(const_cast<httplib::Request &>(req));
 
         if (!req.has_header("Host"))
-            return answerAndClose(res, 400, "Missing Host header");
+            return answerAndClose(res, gatewayError(400, "Missing Host header"));
         if (!isAcceptedHost(cloud.acceptedHosts, req.get_header_value("Host")))
-            return answerAndClose(res, 421, "This server answers only on its loopback address");
+            return answerAndClose(res, gatewayError(421, "This server answers only on its loopback address"));
+        // The library would read any other transfer coding up to the client's close.
+        if (req.has_header("Transfer-Encoding") && !isChunked(req))
+            return answerAndClose(res, gatewayError(400, "Transfer-Encoding must be chunked"));
+        // The library would inflate a compressed body beyond any limit that its length meets.
+        if (carriesBody(req) && isCompressed(req))
+            return answerAndClose(res, gatewayError(415, "Compressed request bodies are not accepted"));
         if (const auto length = declaredLength(req); length && *length > bodyLimit(req))
-            return answerAndClose(res, 413, "Payload too large");
+            return answerAndClose(res, gatewayError(413, "Payload too large"));
 
         if (const auto fault = cloud.faults.take(req.path)) {
             if (fault->delayMs > 0)
@@ -174,6 +188,11 @@ void installGateway(httplib::Server &server, Cloud &cloud)
     server.Delete(kEarlyAnswerPath, sendPendingAnswer);
 
     server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
+        if (bodyOverLimit()) {
+            http::sendError(res, http::Service::Gateway, 413, "", "Payload too large");
+            res.set_header("Connection", "close");
+            return;
+        }
         if (res.body.empty() && res.status == 404)
             http::sendError(res, http::Service::Gateway, 404, "", "no Route matched with those values");
     });

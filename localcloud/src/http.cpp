@@ -1,7 +1,5 @@
 #include "http.h"
 
-#include "body_limits.h"
-
 #include <cctype>
 
 namespace localcloud::http {
@@ -96,11 +94,6 @@ Json parseOrderedJson(const std::string &text)
 
 std::optional<RequestJson> jsonObjectBody(const httplib::Request &req, httplib::Response &res, Service service)
 {
-    // A body sent in chunks declares no length for the gateway to check.
-    if (req.body.size() > kMaxJsonBodyBytes) {
-        sendError(res, service, 413, "payload_too_large", "Payload too large");
-        return std::nullopt;
-    }
     bool blank = true;
     for (char c : req.body)
         if (!std::isspace(static_cast<unsigned char>(c)))

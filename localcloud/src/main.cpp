@@ -25,8 +25,8 @@
 
 namespace {
 
-// A keep-alive connection holds a worker while it stays open, so there are enough for many
-// clients (the app alone opens six) and a load run of fifty.
+// Workers serve requests, not connections: enough for a load run of fifty at once beside the
+// requests that the control surface delays, which wait on their workers.
 constexpr std::size_t kWorkerThreads = 128;
 // Clients reuse a connection for as long as they like (the library's default is five requests).
 constexpr std::size_t kKeepAliveRequests = 1000000;
@@ -83,8 +83,7 @@ int main(int argc, char **argv)
 
         localcloud::removeUnfinishedObjectFiles(*cloud);
 
-        localcloud::Server server;
-        server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+        localcloud::Server server(kWorkerThreads);
         server.set_payload_max_length(localcloud::kMaxUploadBodyBytes);
         // Headers and body go out in two writes; without this the peer's delayed ACK holds
         // the second one back by about 40 ms.

@@ -2,12 +2,12 @@
 
 #include "clock.h"
 #include "crypto.h"
+#include "email_address.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,16 +16,6 @@
 #include <vector>
 
 namespace localcloud {
-namespace {
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
 
 Outbox::Outbox(std::string dir) : dir_(std::move(dir))
 {
@@ -80,7 +70,7 @@ Json Outbox::read(const std::string &dir, const std::optional<std::string> &to)
         Json mail = Json::parse(text.str(), nullptr, false);
         if (!mail.is_object())
             continue;
-        if (to && lower(mail.value("to", std::string())) != lower(*to))
+        if (to && normaliseEmail(mail.value("to", std::string())) != normaliseEmail(*to))
             continue;
         mails.push_back(std::move(mail));
     }

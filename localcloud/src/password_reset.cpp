@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "cloud.h"
 #include "crypto.h"
+#include "email_address.h"
 #include "functions.h"
 #include "http.h"
 #include "outbox.h"
@@ -47,8 +48,8 @@ bool isStrongPassword(const std::string &password)
 
 std::optional<std::string> emailOf(const FunctionCall &call)
 {
-    const std::string email = users::normaliseEmail(http::stringField(call.body, "email").value_or(std::string()));
-    if (!users::isValidEmail(email)) {
+    const std::string email = normaliseEmail(http::stringField(call.body, "email").value_or(std::string()));
+    if (!isValidEmail(email)) {
         call.refuse("올바른 이메일 주소를 입력해주세요.");
         return std::nullopt;
     }
@@ -193,7 +194,7 @@ void reset(const FunctionCall &call)
                                   {*email, codeHash(*email, *code)})
             == 0)
             return false;
-        users::setPassword(call.cloud.db, user->text("id"), *password);
+        users::setPassword(call.cloud.db, user->text("id"), crypto::hashPassword(*password));
         return true;
     });
     if (!spent) {

@@ -103,17 +103,22 @@ void deleteRecording(const FunctionCall &call)
     const auto id = idParam(call, "recordingId");
     if (!id)
         return;
-    const auto recording = ownRecording(call, *id);
-    if (!recording) {
-        call.refuse("녹음을 찾을 수 없습니다.");
-        return;
-    }
-    call.cloud.db.transaction([&] {
+    // Looked up and deleted in one transaction: of deletions at once one finds the recording,
+    // and a share link made meanwhile is made wholly before this revokes it, or not at all.
+    const auto recording = call.cloud.db.transaction([&] {
+        auto found = ownRecording(call, *id);
+        if (!found)
+            return found;
         call.cloud.db.execute("UPDATE cloud_recording_objects SET status = 'deleted' WHERE id = ?", {*id});
         call.cloud.db.execute("UPDATE cloud_recording_ai_results SET status = 'deleted' WHERE recording_id = ?", {*id});
         call.cloud.db.execute("UPDATE share_links SET status = 'revoked' WHERE source_type = 'recording' AND source_id = ?",
                               {*id});
+        return found;
     });
+    if (!recording) {
+        call.refuse("녹음을 찾을 수 없습니다.");
+        return;
+    }
     // Several recordings may share one audio file; it goes with the last of them.
     const std::string file = recording->text("storage_file");
     if (!call.cloud.db.queryOne("SELECT id FROM cloud_recording_objects WHERE storage_file = ? AND status = 'active'",

@@ -1,6 +1,8 @@
 #include "schema.h"
 
 #include "database.h"
+#include "email_address.h"
+#include "users.h"
 
 namespace localcloud {
 
@@ -21,11 +23,20 @@ CREATE TABLE IF NOT EXISTS users (
   updated_at TEXT NOT NULL,
   email_confirmed_at TEXT,
   confirmation_sent_at TEXT,
-  confirmation_token_hash TEXT,
   recovery_sent_at TEXT,
   last_sign_in_at TEXT,
   deletion_requested_at TEXT
 );
+-- Each confirmation link mailed for an unconfirmed account, with the password and metadata of
+-- the sign-up it was sent for: the link confirms those.
+CREATE TABLE IF NOT EXISTS signup_confirmations (
+  token_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  password_hash TEXT NOT NULL,
+  user_metadata TEXT NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS signup_confirmations_user ON signup_confirmations (user_id);
 CREATE TABLE IF NOT EXISTS identities (
   id TEXT PRIMARY KEY,
   user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -177,6 +188,27 @@ CREATE TABLE IF NOT EXISTS checkout_sessions (
     // Databases made before a column existed get it added.
     if (!db.queryOne("SELECT 1 FROM pragma_table_info('refresh_tokens') WHERE name = 'revoked_at'"))
         db.executeScript("ALTER TABLE refresh_tokens ADD COLUMN revoked_at INTEGER");
+    // Databases made when an account had one link at a time: that link keeps working, for the
+    // sign-up the account holds.
+    if (db.queryOne("SELECT 1 FROM pragma_table_info('users') WHERE name = 'confirmation_token_hash'")) {
+        db.transaction([&] {
+            db.execute("INSERT OR IGNORE INTO signup_confirmations (token_hash, user_id, password_hash, user_metadata, expires_at)"
+                       " SELECT confirmation_token_hash, id, password_hash, user_metadata,"
+                       " CAST((julianday(confirmation_sent_at) - 2440587.5) * 86400000 AS INTEGER) + ? FROM users"
+                       " WHERE confirmation_token_hash IS NOT NULL AND password_hash IS NOT NULL"
+                       " AND confirmation_sent_at IS NOT NULL AND email_confirmed_at IS NULL",
+                       {users::kConfirmationLifetimeMs});
+            db.executeScript("ALTER TABLE users DROP COLUMN confirmation_token_hash");
+        });
+    }
+    // Addresses stored when only ASCII letters were lower-cased take their lower-cased form,
+    // unless another account already holds it (confirmed accounts first).
+    for (const auto &user : db.query("SELECT id, email FROM users WHERE email GLOB '*[^ -~]*'"
+                                     " ORDER BY email_confirmed_at IS NULL, created_at")) {
+        const std::string address = normaliseEmail(user.text("email"));
+        if (address != user.text("email"))
+            db.execute("UPDATE OR IGNORE users SET email = ? WHERE id = ?", {address, user.text("id")});
+    }
 }
 
 } // namespace localcloud

@@ -2,24 +2,36 @@
 
 #include <httplib.h>
 
+#include <cstddef>
+
+#include "waiting_room.h"
+
 namespace localcloud {
 
-// The HTTP server. Its connections read each request's head themselves before the library
-// parses it, for two things the library does not do as this cloud needs:
-// - A deadline: the library's time limit holds for each read, so a client that sends a byte
-//   every few seconds would keep a worker for as long as it liked, and a few more such
-//   clients than there are workers would stop the cloud answering anyone. Here a request has
-//   to arrive within a limit of waiting for its bytes, head and body together.
-// - Range: the library answers 416 to a Range header it cannot parse before any handler runs
-//   (the Host check among them), and cuts answers by the ranges it can parse. Here the header
-//   reaches the routes under another name, the gateway gives it its own back
-//   (restoreRangeHeader), and the routes that serve files read it themselves.
+// The HTTP server. Connections wait for their requests in a waiting room, not on a worker, so
+// that idle and slow clients hold no worker however many there are; a worker serves a request
+// once its head has come. Each request has a limit of waiting for its bytes, head and body
+// together: the library's time limit holds for each read, so a client that sent a byte every
+// few seconds would otherwise take as long as it liked.
 class Server : public httplib::Server {
+public:
+    explicit Server(std::size_t workerThreads);
+
 private:
+    class Workers;
+
     bool process_and_close_socket(socket_t sock) override;
+    void serve(WaitingConnection connection);
+
+    WaitingRoom room_;
 };
 
-// Puts the Range header that the connection set aside back under its own name.
+// For the gateway, about the request being served on the calling thread:
+// puts the Range header that the connection set aside back under its own name,
 void restoreRangeHeader(httplib::Request &req);
+// tells whether its chunked body went beyond its route's limit (the library then answers 400),
+bool bodyOverLimit();
+// and ends its connection once its answer is out, for answers that leave a body unread.
+void endConnectionAfterAnswer();
 
 } // namespace localcloud

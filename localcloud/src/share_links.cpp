@@ -94,23 +94,36 @@ void createShareLink(const FunctionCall &call)
         }
         expiry = isoFromMillis(*millis);
     }
-    const auto name = sourceName(call, type, *sourceId);
-    if (!name) {
+    const std::string sentTitle = textparts::trim(http::stringField(call.body, "title").value_or(std::string()));
+    // The source is looked up and the link made in one transaction, so that a deletion of the
+    // source comes wholly before (no link) or after (the deletion revokes the link).
+    enum class Outcome { Created, NoSource, TitleTooLong };
+    std::optional<Database::Row> link;
+    const Outcome outcome = call.cloud.db.transaction([&] {
+        const auto name = sourceName(call, type, *sourceId);
+        if (!name)
+            return Outcome::NoSource;
+        const std::string title = sentTitle.empty() ? *name : sentTitle;
+        if (title.size() > kMaxTitleBytes)
+            return Outcome::TitleTooLong;
+        const std::string id = crypto::uuidV4();
+        call.cloud.db.execute("INSERT INTO share_links (id, user_id, source_type, source_id, title, share_scope, slug,"
+                              " status, expires_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 'active', ?, ?)",
+                              {id, call.caller.userId, type, *sourceId, title, scope, crypto::randomHex(12), expiry, isoNow()});
+        link = call.cloud.db.queryOne("SELECT * FROM share_links WHERE id = ?", {id});
+        return Outcome::Created;
+    });
+    switch (outcome) {
+    case Outcome::NoSource:
         call.refuse(type == "recording" ? "녹음을 찾을 수 없습니다." : "AI 노트를 찾을 수 없습니다.");
         return;
-    }
-    std::string title = textparts::trim(http::stringField(call.body, "title").value_or(std::string()));
-    if (title.empty())
-        title = *name;
-    if (title.size() > kMaxTitleBytes) {
+    case Outcome::TitleTooLong:
         call.reject("invalid_request", "title이 너무 깁니다.");
         return;
+    case Outcome::Created:
+        break;
     }
-    const std::string id = crypto::uuidV4();
-    call.cloud.db.execute("INSERT INTO share_links (id, user_id, source_type, source_id, title, share_scope, slug,"
-                          " status, expires_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 'active', ?, ?)",
-                          {id, call.caller.userId, type, *sourceId, title, scope, crypto::randomHex(12), expiry, isoNow()});
-    call.succeed({{"data", linkJson(call.cloud, *call.cloud.db.queryOne("SELECT * FROM share_links WHERE id = ?", {id}))}});
+    call.succeed({{"data", linkJson(call.cloud, *link)}});
 }
 
 void deleteShareLink(const FunctionCall &call)

@@ -1,21 +1,22 @@
 #include "signup_routes.h"
 
+#include "auth_passwords.h"
 #include "clock.h"
 #include "cloud.h"
 #include "crypto.h"
+#include "email_address.h"
 #include "http.h"
 #include "outbox.h"
 #include "redirects.h"
 #include "sessions.h"
 #include "users.h"
 
+#include <optional>
+
 namespace localcloud {
 namespace {
 
 using http::Service;
-
-constexpr std::int64_t kConfirmationLifetimeMs = 24LL * 3600 * 1000;
-constexpr std::size_t kMinimumPasswordLength = 8;
 
 void authError(httplib::Response &res, int status, const char *code, const std::string &message)
 {
@@ -31,13 +32,48 @@ std::string requestedRedirect(const httplib::Request &req, const RequestJson &bo
     return http::stringField(body, "email_redirect_to").value_or(std::string());
 }
 
-// A fresh confirmation token for the user; the one mailed before stops working.
+// A new confirmation link's token for the account's sign-up as it now stands: the link
+// confirms that sign-up's password and data, whatever sign-ups of the address follow it, until
+// it expires. Links that have expired are forgotten.
 std::string issueConfirmationToken(Database &db, const std::string &userId)
 {
     const std::string token = crypto::randomHex(24);
-    db.execute("UPDATE users SET confirmation_token_hash = ?, confirmation_sent_at = ? WHERE id = ?",
-               {crypto::sha256Hex(token), isoNow(), userId});
+    const std::int64_t now = nowMillis();
+    db.execute("DELETE FROM signup_confirmations WHERE user_id = ? AND expires_at <= ?", {userId, now});
+    db.execute("INSERT INTO signup_confirmations (token_hash, user_id, password_hash, user_metadata, expires_at)"
+               " SELECT ?, id, password_hash, user_metadata, ? FROM users WHERE id = ?",
+               {crypto::sha256Hex(token), now + users::kConfirmationLifetimeMs, userId});
+    db.execute("UPDATE users SET confirmation_sent_at = ? WHERE id = ?", {isoFromMillis(now), userId});
     return token;
+}
+
+// Confirms the account of the link's sign-up with that sign-up's password and data, and ends
+// the account's other links; the user's id, or nullopt when the link is unknown, expired, or
+// its account already confirmed.
+std::optional<std::string> confirmSignUp(Database &db, const std::string &token)
+{
+    return db.transaction([&]() -> std::optional<std::string> {
+        const auto link = db.queryOne(
+            "SELECT c.user_id, c.password_hash, c.user_metadata FROM signup_confirmations c JOIN users u ON u.id = c.user_id"
+            " WHERE c.token_hash = ? AND c.expires_at > ? AND u.email_confirmed_at IS NULL",
+            {crypto::sha256Hex(token), nowMillis()});
+        if (!link)
+            return std::nullopt;
+        const std::string userId = link->text("user_id");
+        Json metadata = Json::parse(link->text("user_metadata"), nullptr, false);
+        if (!metadata.is_object())
+            metadata = Json::object();
+        metadata["email_verified"] = true;
+        const std::string now = isoNow();
+        db.execute("UPDATE users SET email_confirmed_at = ?, password_hash = ?, user_metadata = ?, updated_at = ?"
+                   " WHERE id = ?",
+                   {now, link->text("password_hash"), metadata.dump(), now, userId});
+        db.execute("DELETE FROM signup_confirmations WHERE user_id = ?", {userId});
+        db.execute("UPDATE identities SET identity_data = json_set(identity_data, '$.email_verified', json('true'))"
+                   " WHERE user_id = ? AND provider = 'email'",
+                   {userId});
+        return userId;
+    });
 }
 
 // The auth service's answer to a mail asked for too soon after the last one.
@@ -62,10 +98,10 @@ void signup(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
     const auto body = http::jsonObjectBody(req, res, Service::Auth);
     if (!body)
         return;
-    const std::string email = users::normaliseEmail(http::stringField(*body, "email").value_or(std::string()));
+    const std::string email = normaliseEmail(http::stringField(*body, "email").value_or(std::string()));
     const auto password = http::stringField(*body, "password");
     const auto data = body->find("data");
-    if (!users::isValidEmail(email)) {
+    if (!isValidEmail(email)) {
         authError(res, 400, "validation_failed", "Unable to validate email address: invalid format");
         return;
     }
@@ -73,12 +109,8 @@ void signup(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
         authError(res, 422, "validation_failed", "Signup requires a valid password");
         return;
     }
-    if (password->size() < kMinimumPasswordLength) {
-        http::sendJson(res, 422, {{"code", 422}, {"error_code", "weak_password"},
-                                  {"msg", "Password should be at least 8 characters."},
-                                  {"weak_password", {{"reasons", Json::array({"length"})}}}});
+    if (refuseWeakPassword(*password, res))
         return;
-    }
     if (data != body->end() && !data->is_null() && !data->is_object()) {
         authError(res, 400, "validation_failed", "data must be a JSON object");
         return;
@@ -137,8 +169,8 @@ void resend(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
         authError(res, 400, "validation_failed", "Missing one of these types: signup, email_change, sms, phone_change");
         return;
     }
-    const std::string email = users::normaliseEmail(http::stringField(*body, "email").value_or(std::string()));
-    if (!users::isValidEmail(email)) {
+    const std::string email = normaliseEmail(http::stringField(*body, "email").value_or(std::string()));
+    if (!isValidEmail(email)) {
         authError(res, 400, "validation_failed", "Unable to validate email address: invalid format");
         return;
     }
@@ -173,25 +205,12 @@ void verify(const httplib::Request &req, httplib::Response &res, Cloud &cloud)
         http::redirect(res, withFragment(target, failure), 303);
         return;
     }
-    const auto user = cloud.db.queryOne("SELECT id, confirmation_sent_at FROM users WHERE confirmation_token_hash = ?",
-                                        {crypto::sha256Hex(token)});
-    const auto sentAt = user ? millisFromIso(user->text("confirmation_sent_at")) : std::nullopt;
-    if (!user || !sentAt || nowMillis() - *sentAt > kConfirmationLifetimeMs) {
+    const auto userId = confirmSignUp(cloud.db, token);
+    if (!userId) {
         http::redirect(res, withFragment(target, failure), 303);
         return;
     }
-    const std::string userId = user->text("id");
-    const std::string now = isoNow();
-    cloud.db.transaction([&] {
-        cloud.db.execute("UPDATE users SET email_confirmed_at = ?, confirmation_token_hash = NULL, updated_at = ?"
-                         " WHERE id = ?",
-                         {now, now, userId});
-        cloud.db.execute("UPDATE identities SET identity_data = json_set(identity_data, '$.email_verified', json('true'))"
-                         " WHERE user_id = ? AND provider = 'email'",
-                         {userId});
-    });
-    users::mergeUserMetadata(cloud.db, userId, {{"email_verified", true}});
-    Json fragment = sessionFragment(sessions::open(cloud, userId, "otp"));
+    Json fragment = sessionFragment(sessions::open(cloud, *userId, "otp"));
     fragment["type"] = "signup";
     http::redirect(res, withFragment(target, fragment), 303);
 }

@@ -2,9 +2,9 @@
 
 #include "clock.h"
 #include "crypto.h"
+#include "email_address.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace localcloud::users {
 namespace {
@@ -37,33 +37,6 @@ void addProvider(Database &db, const std::string &userId, const std::string &pro
 }
 
 } // namespace
-
-std::string normaliseEmail(const std::string &email)
-{
-    std::size_t begin = 0, end = email.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(email[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(email[end - 1])))
-        --end;
-    std::string out = email.substr(begin, end - begin);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool isValidEmail(const std::string &email)
-{
-    if (email.empty() || email.size() > 254)
-        return false;
-    const auto at = email.find('@');
-    if (at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos)
-        return false;
-    const std::string domain = email.substr(at + 1);
-    const auto dot = domain.find('.');
-    if (dot == 0 || dot == std::string::npos || domain.back() == '.')
-        return false;
-    return std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
-}
 
 std::optional<Database::Row> findByEmail(Database &db, const std::string &email)
 {
@@ -208,10 +181,9 @@ bool mergeUserMetadata(Database &db, const std::string &userId, const RequestJso
     });
 }
 
-void setPassword(Database &db, const std::string &userId, const std::string &password)
+void setPassword(Database &db, const std::string &userId, const std::string &passwordHash)
 {
-    db.execute("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?",
-               {crypto::hashPassword(password), isoNow(), userId});
+    db.execute("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?", {passwordHash, isoNow(), userId});
 }
 
 std::optional<std::string> dataDeletionAt(const Database::Row &user)

@@ -10,10 +10,6 @@
 
 namespace localcloud::users {
 
-// Trimmed and lower-cased, as the auth service keeps addresses.
-std::string normaliseEmail(const std::string &email);
-bool isValidEmail(const std::string &email);
-
 std::optional<Database::Row> findByEmail(Database &db, const std::string &email);
 std::optional<Database::Row> findById(Database &db, const std::string &id);
 
@@ -29,13 +25,17 @@ std::string metadataTooLargeText();
 // The user metadata of an e-mail sign-up: the data sent with it, then the auth service's own keys.
 Json signUpMetadata(const std::string &email, const std::string &userId, const RequestJson &data, bool confirmed);
 
+// How long a sign-up's confirmation link works.
+inline constexpr std::int64_t kConfirmationLifetimeMs = 24LL * 3600 * 1000;
+
 // Creates a user with an e-mail identity under `id` (crypto::uuidV4). The password comes
 // hashed (crypto::hashPassword), so that the slow hash runs outside any transaction.
 void createEmailUser(Database &db, const std::string &id, const std::string &email, const std::string &passwordHash,
                      const Json &userMetadata, bool confirmed);
 
-// A sign-up again of an address that is not confirmed yet: whoever confirms the address owns
-// the account, so it takes this sign-up's password and metadata in place of the earlier one's.
+// A sign-up again of an address that is not confirmed yet: the account takes this sign-up's
+// password and metadata (what a link mailed from now on confirms); each link mailed before
+// keeps the sign-up it was sent for.
 void restartSignUp(Database &db, const std::string &userId, const std::string &passwordHash, const Json &userMetadata);
 
 // Links a provider identity (apple, google) to the user when it has none yet.
@@ -48,7 +48,8 @@ Json userJson(Database &db, const std::string &userId);
 // nothing changed, when the result would not fit (metadataFits).
 bool mergeUserMetadata(Database &db, const std::string &userId, const RequestJson &data);
 
-void setPassword(Database &db, const std::string &userId, const std::string &password);
+// The password comes hashed (crypto::hashPassword).
+void setPassword(Database &db, const std::string &userId, const std::string &passwordHash);
 
 // How long after the request an account deletion takes effect; signing in meanwhile cancels it.
 inline constexpr std::int64_t kDeletionGraceMs = 30LL * 24 * 3600 * 1000;

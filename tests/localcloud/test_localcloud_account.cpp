@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QUrl>
@@ -65,6 +66,21 @@ private slots:
         QTest::addColumn<QString>("errorCode");
         QTest::newRow("bad address") << QByteArray(R"({"email":"no-at-sign","password":"long-enough1!"})") << 400
                                      << "validation_failed";
+        const auto badAddress = [](const char *name, const std::string &address) {
+            QTest::newRow(name) << dump({{"email", address}, {"password", "long-enough1!"}}) << 400 << "validation_failed";
+        };
+        badAddress("two dots in the domain", "demo@corvanta..test");
+        badAddress("a percent sign in the domain", "demo@corvanta.test%00");
+        badAddress("a NUL character", std::string("demo@corvanta.test\0", 19));
+        badAddress("a dot ending the local part", "demo.@corvanta.test");
+        badAddress("two dots in the local part", "de..mo@corvanta.test");
+        badAddress("a domain of one label", "demo@localhost");
+        badAddress("a hyphen starting a label", "demo@-corvanta.test");
+        badAddress("a label beyond 63 bytes", "demo@" + std::string(64, 'd') + ".test");
+        badAddress("a local part beyond 64 bytes", std::string(65, 'm') + "@corvanta.test");
+        badAddress("two at-signs", "demo@corvanta@test.kr");
+        badAddress("a zero-width space", "demo\u200b@corvanta.test");
+        badAddress("a right-to-left override", "demo\u202e@corvanta.test");
         QTest::newRow("short password") << QByteArray(R"({"email":"short@corvanta.test","password":"abc"})") << 422
                                         << "weak_password";
         QTest::newRow("no password") << QByteArray(R"({"email":"nopw@corvanta.test"})") << 422 << "validation_failed";
@@ -86,7 +102,9 @@ private slots:
         QVERIFY(bodyJson(reply)["msg"].is_string());
     }
 
-    void resendReplacesTheLinkAndOnlyForUnconfirmedAccounts()
+    // Each link mailed works until it expires: the first one confirms the account, and the other
+    // then finds it confirmed.
+    void resendMailsAnotherLinkOnlyForUnconfirmedAccounts()
     {
         QCOMPARE(signUp("resend@corvanta.test", "resend-pass1!", "corvantaai://login-callback").status, 200);
         const std::string firstLink = lastMail("resend@corvanta.test")["link"];
@@ -98,10 +116,9 @@ private slots:
         const std::string secondLink = mails[1]["link"];
         QVERIFY(secondLink != firstLink);
 
-        const auto stale = cloud.request("GET", QString::fromStdString(firstLink.substr(cloud.baseUrl().size())));
-        QVERIFY(stale.header("Location").startsWith("corvantaai://login-callback#error=access_denied"));
-        const auto fresh = cloud.request("GET", QString::fromStdString(secondLink.substr(cloud.baseUrl().size())));
-        QVERIFY(fresh.header("Location").startsWith("corvantaai://login-callback#access_token="));
+        QVERIFY(follow(firstLink).startsWith("corvantaai://login-callback#access_token="));
+        QCOMPARE(fragmentOf(follow(secondLink)).queryItemValue("error_code"), QString("otp_expired"));
+        QCOMPARE(passwordGrant(cloud, "resend@corvanta.test", "resend-pass1!").status, 200);
 
         // Confirmed now: a resend answers the same and sends nothing.
         cloud.request("POST", "/auth/v1/resend", R"({"type":"signup","email":"resend@corvanta.test"})", clientHeaders(cloud));
@@ -119,24 +136,55 @@ private slots:
         QVERIFY(reply.header("Location").startsWith(cloud.baseUrl().toUtf8() + "/site#access_token="));
     }
 
-    // Someone who signs up with another person's address first must not end up owning the
-    // account once its owner signs up and confirms.
-    void aSignUpAgainBeforeConfirmationTakesTheNewPasswordAndData()
+    // Both sign-ups' mails reach the address's owner, whoever signed up first: the link the
+    // owner's own sign-up sent confirms the owner's password and data, and the other link then
+    // confirms nothing. Someone who signs another person's address up, before or after them,
+    // must not end up owning the account.
+    void eachLinkConfirmsTheSignUpThatSentIt_data()
     {
-        const std::string email = "victim@corvanta.test";
-        QCOMPARE(signUp(email, "attacker-pass1!", "corvantaai://login-callback", {{"display_name", "공격자"}}).status, 200);
-        const auto again = signUp(email, "victim-pass1!", "corvantaai://login-callback", {{"display_name", "본인"}});
-        QCOMPARE(again.status, 200);
-        JCOMPARE(bodyJson(again)["user_metadata"]["display_name"], "본인");
+        QTest::addColumn<bool>("ownerFirst");
+        QTest::newRow("owner first") << true;
+        QTest::newRow("owner second") << false;
+    }
 
-        const std::string link = lastMail(email)["link"];
-        QVERIFY(cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size())))
-                    .header("Location")
-                    .startsWith("corvantaai://login-callback#access_token="));
-        QCOMPARE(passwordGrant(cloud, email, "attacker-pass1!").status, 400);
-        const auto signedIn = passwordGrant(cloud, email, "victim-pass1!");
+    void eachLinkConfirmsTheSignUpThatSentIt()
+    {
+        QFETCH(bool, ownerFirst);
+        const std::string email = ownerFirst ? "owner-first@corvanta.test" : "owner-second@corvanta.test";
+        std::string ownerLink, otherLink;
+        for (const bool owner : {ownerFirst, !ownerFirst}) {
+            const auto reply = signUp(email, owner ? "owner-pass1!" : "other-pass1!", "corvantaai://login-callback",
+                                      {{"display_name", owner ? "본인" : "남"}});
+            QCOMPARE(reply.status, 200);
+            JCOMPARE(bodyJson(reply)["user_metadata"]["display_name"], owner ? "본인" : "남");
+            (owner ? ownerLink : otherLink) = lastMail(email)["link"];
+        }
+
+        QVERIFY(follow(ownerLink).startsWith("corvantaai://login-callback#access_token="));
+        QCOMPARE(passwordGrant(cloud, email, "other-pass1!").status, 400);
+        const auto signedIn = passwordGrant(cloud, email, "owner-pass1!");
         QCOMPARE(signedIn.status, 200);
         JCOMPARE(bodyJson(signedIn)["user"]["user_metadata"]["display_name"], "본인");
+        JCOMPARE(bodyJson(signedIn)["user"]["user_metadata"]["email_verified"], true);
+
+        QCOMPARE(fragmentOf(follow(otherLink)).queryItemValue("error_code"), QString("otp_expired"));
+        QCOMPARE(passwordGrant(cloud, email, "other-pass1!").status, 400);
+        QCOMPARE(passwordGrant(cloud, email, "owner-pass1!").status, 200);
+    }
+
+    void aConfirmationLinkEndsAfterItsDay()
+    {
+        const std::string email = "late-link@corvanta.test";
+        QCOMPARE(signUp(email, "late-link-pass1!", "corvantaai://login-callback").status, 200);
+        const std::string link = lastMail(email)["link"];
+        ageRows("UPDATE signup_confirmations SET expires_at = 0");
+        QCOMPARE(fragmentOf(follow(link)).queryItemValue("error_code"), QString("otp_expired"));
+        JCOMPARE(bodyJson(passwordGrant(cloud, email, "late-link-pass1!"))["error_code"], "email_not_confirmed");
+
+        cloud.request("POST", "/auth/v1/resend?redirect_to=corvantaai%3A%2F%2Flogin-callback",
+                      dump({{"type", "signup"}, {"email", email}}), clientHeaders(cloud));
+        QVERIFY(follow(lastMail(email)["link"]).startsWith("corvantaai://login-callback#access_token="));
+        QCOMPARE(passwordGrant(cloud, email, "late-link-pass1!").status, 200);
     }
 
     // Sign-up mails a new link for an address not yet confirmed, so the sign-up dialog must
@@ -201,6 +249,71 @@ private slots:
         JCOMPARE(requestCode()["success"], true);
         QCOMPARE(mailsOf("signup_confirmation"), 2);
         QCOMPARE(mailsOf("password_reset_code"), 2);
+    }
+
+    void addressesTheServiceTakes_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("a tag") << "new.user+tag@corvanta.test";
+        QTest::newRow("symbols and a hyphenated domain") << "a_b%c-d@mail-server.co.kr";
+        QTest::newRow("a letter beyond ASCII") << QString::fromUtf8("réne@corvanta.test");
+        QTest::newRow("Hangul throughout") << QString::fromUtf8("사용자@예시.한국");
+        QTest::newRow("the longest, of 254 bytes")
+            << QString::fromStdString(std::string(64, 'm') + "@" + std::string(63, 'd') + "." + std::string(63, 'd') + "."
+                                      + std::string(47, 'd') + ".corvanta.test");
+    }
+
+    void addressesTheServiceTakes()
+    {
+        QFETCH(QString, address);
+        const auto reply = signUp(address.toStdString(), "long-enough1!", "corvantaai://login-callback");
+        QCOMPARE(reply.status, 200);
+        JCOMPARE(bodyJson(reply)["email"], address.toLower().toStdString());
+    }
+
+    // Addresses that differ in the case of a letter beyond ASCII are one address, as those
+    // that differ in an ASCII letter's case are.
+    void addressesDifferingInCaseBeyondAsciiAreOneAccount()
+    {
+        confirmedAccount("dÉmo@corvanta.test", "accent-pass1!");
+        const auto again = signUp("démo@corvanta.test", "other-pass1!", "corvantaai://login-callback");
+        QCOMPARE(again.status, 422);
+        JCOMPARE(bodyJson(again)["error_code"], "user_already_exists");
+
+        const auto signedIn = passwordGrant(cloud, "DÉMO@CORVANTA.TEST", "accent-pass1!");
+        QCOMPARE(signedIn.status, 200);
+        JCOMPARE(bodyJson(signedIn)["user"]["email"], "démo@corvanta.test");
+        JCOMPARE(bodyJson(rpc(cloud, "check_email_registered", {{"p_email", "DÉMO@corvanta.test"}})), Json({{"exists", true}}));
+        QCOMPARE(Json::parse(cloud.outboxFor("DÉMO@corvanta.test").toStdString()).size(), 1u);
+    }
+
+    // A data folder of an earlier version: an address stored with a capital beyond ASCII, and
+    // a link mailed when an account kept one link at a time.
+    void accountsStoredByAnEarlierVersionKeepWorking()
+    {
+        LocalCloudProcess earlier({"--seed-demo", "none"});
+        QVERIFY2(earlier.start(), qPrintable(earlier.errorString()));
+        confirmedUserToken(earlier, "älter@corvanta.test", "older-pass1!");
+        QCOMPARE(earlier.request("POST", "/auth/v1/signup",
+                                 dump({{"email", "waiting@corvanta.test"}, {"password", "waiting-pass1!"}}), clientHeaders(earlier))
+                     .status,
+                 200);
+        earlier.stop();
+        const QByteArray token = "0123456789abcdef0123456789abcdef0123456789abcdef";
+        const QByteArray tokenHash = QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
+        // Then only ASCII letters were lower-cased, and the account held its one link's token.
+        ageRows("UPDATE users SET email = 'Älter@corvanta.test' WHERE email = 'älter@corvanta.test';"
+                "ALTER TABLE users ADD COLUMN confirmation_token_hash TEXT;"
+                "UPDATE users SET confirmation_token_hash = '" + tokenHash + "' WHERE email = 'waiting@corvanta.test';"
+                "DELETE FROM signup_confirmations;",
+                earlier.dataDir());
+        QVERIFY2(earlier.start(), qPrintable(earlier.errorString()));
+
+        QCOMPARE(passwordGrant(earlier, "ÄLTER@corvanta.test", "older-pass1!").status, 200);
+        const auto confirmed = earlier.request(
+            "GET", "/auth/v1/verify?type=signup&redirect_to=corvantaai%3A%2F%2Flogin-callback&token=" + QString::fromLatin1(token));
+        QVERIFY(confirmed.header("Location").startsWith("corvantaai://login-callback#access_token="));
+        QCOMPARE(passwordGrant(earlier, "waiting@corvanta.test", "waiting-pass1!").status, 200);
     }
 
     void emailRegisteredCheck_data()
@@ -569,6 +682,12 @@ private:
                              dump({{"email", email}, {"password", password}, {"data", data}}), clientHeaders(cloud));
     }
 
+    // Follows a mailed link and answers where it sends the browser.
+    QByteArray follow(const std::string &link)
+    {
+        return cloud.request("GET", QString::fromStdString(link.substr(cloud.baseUrl().size()))).header("Location");
+    }
+
     Json lastMail(const std::string &email)
     {
         const Json mails = Json::parse(cloud.outboxFor(QString::fromStdString(email)).toStdString());
@@ -610,12 +729,23 @@ private:
     // Moves every reset code's expiry into the past, as if its ten minutes had gone by.
     void ageResetCodes()
     {
+        ageRows("UPDATE password_reset_codes SET expires_at = 0");
+    }
+
+    // Runs SQL on a cloud's database (this suite's unless told), for changes that waiting
+    // would take a day or a version to make.
+    void ageRows(const QByteArray &sql, const QString &dataDir = {})
+    {
         sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open((cloud.dataDir() + "/cloud.sqlite3").toUtf8().constData(), &db), SQLITE_OK);
+        const QString folder = dataDir.isEmpty() ? cloud.dataDir() : dataDir;
+        QCOMPARE(sqlite3_open((folder + "/cloud.sqlite3").toUtf8().constData(), &db), SQLITE_OK);
         sqlite3_busy_timeout(db, 5000);
-        const int rc = sqlite3_exec(db, "UPDATE password_reset_codes SET expires_at = 0", nullptr, nullptr, nullptr);
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+        const QByteArray message = error ? error : "";
+        sqlite3_free(error);
         sqlite3_close(db);
-        QCOMPARE(rc, SQLITE_OK);
+        QVERIFY2(rc == SQLITE_OK, message.constData());
     }
 
     static QByteArray requestIdOf(const QByteArray &page)

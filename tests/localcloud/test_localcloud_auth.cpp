@@ -269,13 +269,66 @@ private slots:
         JCOMPARE(bodyJson(wrongType)["error_code"], "validation_failed");
     }
 
+    // As with the hosted service: the new password signs in from now on, and the sessions the old
+    // one opened end, but for the one that changed it.
+    void userUpdateChangesThePassword()
+    {
+        const std::string email = "changer@corvanta.test";
+        const QByteArray token = confirmedUserToken(cloud, email, "old-pass1!");
+        const Json other = bodyJson(passwordGrant(cloud, email, "old-pass1!"));
+
+        const auto changed = cloud.request("PUT", "/auth/v1/user", dump({{"password", "new-pass2!"}}), clientHeaders(cloud, token));
+        QCOMPARE(changed.status, 200);
+        JCOMPARE(bodyJson(changed)["email"], email);
+        JCOMPARE(bodyJson(passwordGrant(cloud, email, "old-pass1!"))["error_code"], "invalid_credentials");
+        QCOMPARE(passwordGrant(cloud, email, "new-pass2!").status, 200);
+
+        QCOMPARE(cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, token)).status, 200);
+        JCOMPARE(bodyJson(cloud.request("GET", "/auth/v1/user", {}, clientHeaders(cloud, tokenOf(other))))["error_code"],
+                 "session_not_found");
+        QCOMPARE(cloud.request("POST", "/auth/v1/token?grant_type=refresh_token",
+                               dump({{"refresh_token", other["refresh_token"]}}), clientHeaders(cloud))
+                     .status,
+                 400);
+    }
+
+    // A refused change changes nothing, the metadata sent with it neither.
+    void userUpdatePasswordRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("errorCode");
+        QTest::newRow("too short") << QByteArray(R"({"password":"short1!","data":{"mark":1}})") << 422 << "weak_password";
+        QTest::newRow("the same") << QByteArray(R"({"password":"kept-pass1!","data":{"mark":1}})") << 422 << "same_password";
+        QTest::newRow("not text") << QByteArray(R"({"password":12345678,"data":{"mark":1}})") << 400 << "validation_failed";
+        QTest::newRow("metadata too large")
+            << dump({{"password", "other-pass2!"}, {"data", {{"mark", std::string(5000, 'x')}}}}) << 400
+            << "validation_failed";
+    }
+
+    void userUpdatePasswordRefusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, errorCode);
+        const std::string email = "kept-" + std::string(QTest::currentDataTag()).substr(0, 3) + "@corvanta.test";
+        const QByteArray token = confirmedUserToken(cloud, email, "kept-pass1!");
+        const auto refused = cloud.request("PUT", "/auth/v1/user", body, clientHeaders(cloud, token));
+        QCOMPARE(refused.status, status);
+        JCOMPARE(bodyJson(refused)["error_code"], errorCode.toStdString());
+        const auto signedIn = passwordGrant(cloud, email, "kept-pass1!");
+        QCOMPARE(signedIn.status, 200);
+        QVERIFY(!bodyJson(signedIn)["user"]["user_metadata"].contains("mark"));
+    }
+
     // Every access token carries the user metadata. Once a token outgrew the 8 KiB header
     // limit, no request could carry it (the one undoing the metadata included), nor any new
     // sign-in's: the account was lost for good.
     void userMetadataStaysSmallEnoughForTheToken()
     {
         // The longest address the cloud takes, so that the token is as long as it gets.
-        const std::string email = std::string(64, 'm') + "@" + std::string(175, 'd') + ".corvanta.test";
+        const std::string email = std::string(64, 'm') + "@" + std::string(63, 'd') + "." + std::string(63, 'd') + "."
+            + std::string(47, 'd') + ".corvanta.test";
         const QByteArray first = confirmedUserToken(cloud, email, "metadata-pass1!");
         const auto update = [&](const Json &data) {
             return cloud.request("PUT", "/auth/v1/user", dump({{"data", data}}), clientHeaders(cloud, first));

@@ -1,9 +1,12 @@
 // Requests that arrive at the same moment: refreshes of one session, sign-ups of one address,
-// requests for and guesses of one reset code.
+// requests for and guesses of one reset code, share links made while their recordings go,
+// confirmation links of one address followed together.
 
+#include <algorithm>
 #include <set>
 
 #include "cloud_test_util.h"
+#include "raw_connections.h"
 
 class TestLocalCloudConcurrency : public QObject {
     Q_OBJECT
@@ -128,6 +131,82 @@ private slots:
         QCOMPARE(compared, 4);
         const Json late = bodyJson(function(cloud, "password-reset-code", {{"action", "verify"}, {"email", email}, {"code", code}}));
         JCOMPARE(late["success"], false);
+    }
+
+    // Each sign-up's link confirms its own sign-up: several of them followed at once confirm
+    // the account once, and only the password of the link that did signs in.
+    void linksOfOneAddressFollowedAtOnceConfirmItOnce()
+    {
+        LocalCloudProcess mailing({"--seed-demo", "none", "--mail-interval", "0"});
+        QVERIFY2(mailing.start(), qPrintable(mailing.errorString()));
+        const std::string email = "both-links@corvanta.test";
+        std::vector<std::string> passwords;
+        for (int i = 0; i < 8; ++i)
+            passwords.push_back("sign-up-" + std::to_string(i) + "-pass1!");
+        for (const std::string &password : passwords)
+            QCOMPARE(mailing.request("POST", "/auth/v1/signup", dump({{"email", email}, {"password", password}}),
+                                     clientHeaders(mailing))
+                         .status,
+                     200);
+        const Json mails = Json::parse(mailing.outboxFor(QString::fromStdString(email)).toStdString());
+        QCOMPARE(mails.size(), passwords.size());
+
+        std::vector<std::unique_ptr<RawConnection>> followers;
+        std::vector<QByteArray> requests;
+        for (const Json &mail : mails) {
+            followers.push_back(std::make_unique<RawConnection>(mailing.port()));
+            QVERIFY(followers.back()->connected());
+            const std::string target = mail["link"].get<std::string>().substr(mailing.baseUrl().size());
+            requests.push_back("GET " + QByteArray::fromStdString(target) + " HTTP/1.1\r\nHost: 127.0.0.1:"
+                               + QByteArray::number(mailing.port()) + "\r\n\r\n");
+        }
+        for (std::size_t i = 0; i < followers.size(); ++i)
+            QVERIFY(followers[i]->send(requests[i]));
+        const auto answers = awaitAnswers(followers, 20000);
+        std::vector<std::size_t> confirmed;
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            QVERIFY(answers[i].startsWith("HTTP/1.1 303"));
+            if (answers[i].contains("#access_token="))
+                confirmed.push_back(i);
+            else
+                QVERIFY(answers[i].contains("error_code=otp_expired"));
+        }
+        QCOMPARE(confirmed.size(), 1u);
+        for (std::size_t i = 0; i < passwords.size(); ++i)
+            QCOMPARE(passwordGrant(mailing, email, passwords[i]).status, i == confirmed.front() ? 200 : 400);
+    }
+
+    // Deleting a recording revokes its links: a link made at the same moment comes wholly
+    // before the deletion (and is revoked with the others) or finds the recording gone.
+    void shareLinksMadeWhileTheirRecordingsAreDeletedEndWithThem()
+    {
+        constexpr int kRounds = 3, kRecordings = 100;
+        const std::string email = "racer@corvanta.test";
+        const QByteArray token = confirmedUserToken(cloud, email, "racer-pass1!");
+        const auto action = [&](const Json &body) {
+            return PendingRequest{"POST", "/functions/v1/cloud-recording-upload", dump(body), clientHeaders(cloud, token)};
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            QCOMPARE(cloud.control("seed-recordings", dump({{"email", email}, {"count", kRecordings}})).status, 200);
+            const Json recordings = bodyJson(cloud.request("GET", "/rest/v1/cloud_recording_objects?select=id&status=eq.active",
+                                                           {}, clientHeaders(cloud, token)));
+            QCOMPARE(recordings.size(), std::size_t(kRecordings));
+            std::vector<PendingRequest> requests;
+            for (const Json &recording : recordings) {
+                requests.push_back(action({{"action", "create_share_link"}, {"sourceType", "recording"},
+                                           {"sourceId", recording["id"]}, {"shareScope", "full"}, {"expiresAt", nullptr}}));
+                requests.push_back(action({{"action", "delete_recording"}, {"recordingId", recording["id"]}}));
+            }
+            for (const auto &reply : sendAtOnce(cloud, requests))
+                QCOMPARE(reply.status, 200);
+        }
+
+        const Json listed = bodyJson(cloud.request("POST", "/functions/v1/cloud-recording-upload",
+                                                   dump({{"action", "list_share_links"}}), clientHeaders(cloud, token)));
+        const Json &links = listed["data"]["links"];
+        QVERIFY(!links.empty());
+        const auto active = std::count_if(links.begin(), links.end(), [](const Json &link) { return link["status"] != "revoked"; });
+        QCOMPARE(active, 0);
     }
 
 private:

@@ -1,5 +1,5 @@
 // What every request meets first: the Host check, the body limits, the order of the checks,
-// the time a request may take to arrive, and who may read the outbox.
+// the time a request may take to arrive, connections that wait, and who may read the outbox.
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,10 +9,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "cloud_test_util.h"
+#include "raw_connections.h"
 
 class TestLocalCloudGateway : public QObject {
     Q_OBJECT
@@ -104,6 +106,47 @@ private slots:
         QVERIFY(sent < head.size());   // the slow heads were still coming
     }
 
+    // A connection waiting for its next request holds no worker: there are more of these
+    // than the cloud has workers. They are still open once the new client has its answer, and
+    // end when idle past the keep-alive time.
+    void aNewClientIsAnsweredWhileHundredsOfIdleConnectionsWait()
+    {
+        constexpr int kIdle = 300;
+        std::vector<std::unique_ptr<RawConnection>> idle;
+        for (int i = 0; i < kIdle; ++i) {
+            idle.push_back(std::make_unique<RawConnection>(cloud.port()));
+            QVERIFY(idle.back()->connected());
+        }
+        QCOMPARE(cloud.request("GET", "/site", {}, {}, 30000).status, 200);
+        const auto closed = [&] {
+            return std::count_if(idle.begin(), idle.end(), [](const auto &connection) { return connection->closedByCloud(); });
+        };
+        QCOMPARE(closed(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(closed(), kIdle, 20000);
+    }
+
+    // Keep-alive clients that send a request every second keep their connections open for
+    // good; there are more of them than the cloud has workers, and each is answered every time.
+    void keepAliveClientsThatComeBackNowAndThenAreAllAnswered()
+    {
+        constexpr int kClients = 150;
+        std::vector<std::unique_ptr<RawConnection>> clients;
+        for (int i = 0; i < kClients; ++i) {
+            clients.push_back(std::make_unique<RawConnection>(cloud.port()));
+            QVERIFY(clients.back()->connected());
+        }
+        const QByteArray request = "GET /site HTTP/1.1\r\nHost: " + hostHeader() + "\r\n\r\n";
+        for (int round = 0; round < 3; ++round) {
+            for (const auto &client : clients)
+                QVERIFY(client->send(request));
+            const auto answers = awaitAnswers(clients, 20000);
+            const auto answered = std::count_if(answers.begin(), answers.end(),
+                                                [](const QByteArray &answer) { return answer.startsWith("HTTP/1.1 200"); });
+            QCOMPARE(answered, kClients);
+            QTest::qWait(1000);
+        }
+    }
+
     void aRefusedHostReachesNoService()
     {
         const QByteArray body = R"({"email":"demo@corvanta.test","password":"corvanta-demo"})";
@@ -140,16 +183,115 @@ private slots:
         QCOMPARE(answer.header("Connection"), QByteArray("close"));
     }
 
-    // A body sent in chunks declares no length; it is measured once read.
-    void aChunkedBodyBeyondTheLimitIsRefused()
+    // A body sent in chunks declares no length: it is measured as it comes, and refused as soon as
+    // it passes its route's limit. None of these bodies ever ends; the answer must not wait for it.
+    void chunkedBodiesAreRefusedAsTheyPassTheirLimit_data()
     {
-        const QByteArray json = "{\"p_platform\":\"macos\"" + QByteArray(70 * 1024, ' ') + "}";
-        const RawAnswer answer = readRawAnswer(cloud.raw(
-            "POST /rest/v1/rpc/get_app_release_gate HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(cloud.port())
-            + "\r\napikey: " + keyOf(cloud) + "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
-            + "Connection: close\r\n\r\n" + QByteArray::number(json.size(), 16) + "\r\n" + json + "\r\n0\r\n\r\n"));
-        QCOMPARE(answer.status, 413);
-        JCOMPARE(bodyJson({0, answer.body, {}})["code"], "payload_too_large");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        const QByteArray rpc = "/rest/v1/rpc/get_app_release_gate";
+        QByteArray smallChunks;
+        for (int i = 0; i < 70; ++i)
+            smallChunks += "400\r\n" + QByteArray(1024, ' ') + "\r\n";
+        QTest::newRow("one chunk beyond 64 KiB") << rpc << "11000\r\n" + QByteArray(1000, ' ') << 413;
+        QTest::newRow("1 KiB chunks past 64 KiB") << rpc << smallChunks << 413;
+        QTest::newRow("a picture chunk beyond 5 MB") << QByteArray("/storage/v1/object/avatars/u/a.png")
+                                                     << "520000\r\n" + QByteArray(1000, 'x') << 413;
+        QTest::newRow("a chunk size line that never ends") << rpc << "10;" + QByteArray(100 * 1024, 'e') << 400;
+    }
+
+    void chunkedBodiesAreRefusedAsTheyPassTheirLimit()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const RawAnswer answer = readRawAnswer(
+            cloud.raw("POST " + target + " HTTP/1.1\r\nHost: " + hostHeader() + "\r\napikey: " + keyOf(cloud)
+                          + "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n" + body,
+                      3000));
+        QCOMPARE(answer.status, status);
+        if (status == 413) {
+            QCOMPARE(answer.header("Connection"), QByteArray("close"));
+            JCOMPARE(bodyJson({0, answer.body, {}}), Json({{"message", "Payload too large"}}));
+        }
+    }
+
+    // 120 bodies of 5 MB like this one were once all read before the 401, close to a gigabyte.
+    void aChunkedBodyWithoutTheKeyIsRefusedUnread()
+    {
+        const RawAnswer answer = readRawAnswer(
+            cloud.raw("POST /rest/v1/rpc/get_app_release_gate HTTP/1.1\r\nHost: " + hostHeader()
+                          + "\r\nTransfer-Encoding: chunked\r\n\r\n1000\r\n" + QByteArray(100, ' '),
+                      3000));
+        QCOMPARE(answer.status, 401);
+        QCOMPARE(answer.header("Connection"), QByteArray("close"));
+    }
+
+    // The chunk framing is followed exactly: the request after a chunked body is read as one.
+    void chunkedBodiesWithinTheLimitAreRead()
+    {
+        const QByteArray json = R"({"email":"nobody@corvanta.test","password":"wrong-pass1!"})";
+        const QByteArray chunked = QByteArray::number(10, 16) + ";note=first\r\n" + json.left(10) + "\r\n"
+            + QByteArray::number(json.size() - 10, 16) + "\r\n" + json.mid(10) + "\r\n0\r\n\r\n";
+        const QByteArray bytes = cloud.raw(
+            "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: " + hostHeader() + "\r\napikey: " + keyOf(cloud)
+            + "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked
+            + "GET /site HTTP/1.1\r\nHost: " + hostHeader() + "\r\nConnection: close\r\n\r\n");
+        const RawAnswer signIn = readRawAnswer(bytes);
+        QCOMPARE(signIn.status, 400);
+        JCOMPARE(bodyJson({0, signIn.body.left(signIn.header("Content-Length").toInt()), {}})["error_code"],
+                 "invalid_credentials");
+        QCOMPARE(readRawAnswer(signIn.body.mid(signIn.header("Content-Length").toInt())).status, 200);
+    }
+
+    // The server library would read these up to the client's close (another transfer coding),
+    // or inflate them past any limit their length meets (a compressed body).
+    void bodiesTheCloudCannotBoundAreRefusedUnread_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        const QByteArray inflated = QByteArray(R"({"email":"demo@corvanta.test","password":")")
+            + QByteArray(2 * 1024 * 1024, 'x') + "\"}";
+        const QByteArray compressed = qCompress(inflated, 9).mid(4);   // a zlib stream: "deflate"
+        QTest::newRow("another transfer coding") << QByteArray("Transfer-Encoding: gzip\r\n") << QByteArray(1000, 'x') << 400;
+        QTest::newRow("chunked after another coding")
+            << QByteArray("Transfer-Encoding: gzip, chunked\r\n") << QByteArray("10\r\n") << 400;
+        QTest::newRow("compressed, 2 MB inflated")
+            << "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(compressed.size()) + "\r\n" << compressed
+            << 415;
+    }
+
+    void bodiesTheCloudCannotBoundAreRefusedUnread()
+    {
+        QFETCH(QByteArray, headers);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const RawAnswer answer = readRawAnswer(cloud.raw("POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: "
+                                                             + hostHeader() + "\r\napikey: " + keyOf(cloud)
+                                                             + "\r\nContent-Type: application/json\r\n" + headers
+                                                             + "\r\n" + body,
+                                                         3000));
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.header("Connection"), QByteArray("close"));
+        QVERIFY(!answer.body.contains("access_token"));
+    }
+
+    // A request declares its body's length or sends it in chunks; one that does neither has
+    // none, and what follows it is the next request rather than a body read until the client
+    // closes.
+    void aBodyOfNoDeclaredLengthIsEmpty()
+    {
+        const QByteArray bytes = cloud.raw("POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: " + hostHeader()
+                                               + "\r\napikey: " + keyOf(cloud) + "\r\n\r\nGET /site HTTP/1.1\r\nHost: "
+                                               + hostHeader() + "\r\nConnection: close\r\n\r\n",
+                                           3000);
+        const RawAnswer signIn = readRawAnswer(bytes);
+        QCOMPARE(signIn.status, 400);
+        const int length = signIn.header("Content-Length").toInt();
+        JCOMPARE(bodyJson({0, signIn.body.left(length), {}})["error_code"], "validation_failed");
+        QCOMPARE(readRawAnswer(signIn.body.mid(length)).status, 200);
     }
 
     void aBadTokenIsRefusedBeforeItsBodyIsRead()
@@ -225,6 +367,11 @@ private slots:
     }
 
 private:
+    QByteArray hostHeader() const
+    {
+        return "127.0.0.1:" + QByteArray::number(cloud.port());
+    }
+
     void signUp(const std::string &email)
     {
         QCOMPARE(cloud.request("POST", "/auth/v1/signup", dump({{"email", email}, {"password", "signed-up1!"}}),
