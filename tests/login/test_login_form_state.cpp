@@ -314,6 +314,47 @@ private slots:
         QCOMPARE(backend->abandonedBrowserSignIns, abandoned);
     }
 
+    // When the form's limit passes it gives the sign-in up and says it is delayed, unless the
+    // sign-in has just taken effect: then the user is signed in after all, with no message.
+    void aSignInWhoseLimitPassesIsGivenUpUnlessItTookEffect_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("tookEffect");
+        QTest::newRow("e-mail, not yet in effect") << "e-mail" << false;
+        QTest::newRow("e-mail, just took effect") << "e-mail" << true;
+        QTest::newRow("google, not yet in effect") << "google" << false;
+        QTest::newRow("google, just took effect") << "google" << true;
+    }
+
+    void aSignInWhoseLimitPassesIsGivenUpUnlessItTookEffect()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, tookEffect);
+        backend->delay = 300ms;
+        state->setTimeLimit(30ms);
+        if (tookEffect)
+            backend->signedInWhenAbandoned = FakeLoginBackend::user("late@corvanta.test");
+        state->setEmail(QStringLiteral("demo@corvanta.test"));
+        state->setPassword(QStringLiteral("corvanta-demo"));
+
+        road == "e-mail" ? state->signInWithEmail() : state->signInWithGoogle();
+        QTRY_VERIFY(!state->busy());
+        QCOMPARE(backend->abandonedEmailSignIns, road == "e-mail" ? 1 : 0);
+        QCOMPARE(backend->abandonedBrowserSignIns, road == "e-mail" ? 0 : 1);
+        if (tookEffect) {
+            QCOMPARE(messages->size(), 0);
+            QCOMPARE(homes, QStringList{QStringLiteral("late@corvanta.test")});
+        } else {
+            QCOMPARE(homes, QStringList());
+            QCOMPARE(onlyMessage().title, road == "e-mail" ? QStringLiteral("로그인 실패") : QStringLiteral("Google 로그인 실패"));
+            QCOMPARE(onlyMessage().message, QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요."));
+        }
+        // The answer that comes later is not the form's to use.
+        QTRY_COMPARE(backend->finishedRequests, 1);
+        QCOMPARE(homes.size(), tookEffect ? 1 : 0);
+        QCOMPARE(messages->size(), tookEffect ? 0 : 1);
+    }
+
     void startRegistersCallbacksAndRestoresTheSession_data()
     {
         QTest::addColumn<QString>("stored"); // "user", "none", "unreadable"

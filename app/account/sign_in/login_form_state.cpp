@@ -227,8 +227,13 @@ QCoro::Task<> LoginFormState::runEmailSignIn()
         auto signingIn = withTimeout(backend->signInWithEmail(email, password), timeLimit_);
         response = co_await std::move(signingIn);
     } catch (const TimeoutException &) {
-        logSignInFailure("e-mail");
-        failure = delayedText;
+        // Given up, unless it has just taken effect: then the user is signed in after all.
+        if (const auto user = backend->abandonEmailSignIn()) {
+            response = supabase::AuthResponse{std::nullopt, *user};
+        } else {
+            logSignInFailure("e-mail");
+            failure = delayedText;
+        }
     } catch (const supabase::AuthException &error) {
         logSignInFailure("e-mail");
         // An unreachable server's transport text means nothing to the user: it counts as a
@@ -263,11 +268,13 @@ QCoro::Task<> LoginFormState::runProviderSignIn(QString label, std::function<QCo
         auto signingIn = withTimeout(signIn(), timeLimit_);
         user = co_await std::move(signingIn);
     } catch (const TimeoutException &) {
-        logSignInFailure("browser");
         // The browser may still be open: its session must not take the next URL the program
-        // is handed (a payment return, say).
-        backend->abandonBrowserSignIn();
-        failure = delayedText;
+        // is handed (a payment return, say). A sign-in that has just taken effect stands.
+        user = backend->abandonBrowserSignIn();
+        if (!user) {
+            logSignInFailure("browser");
+            failure = delayedText;
+        }
     } catch (const supabase::AuthException &error) {
         logSignInFailure("browser");
         const QString message = QString::fromStdString(error.message());
