@@ -7,6 +7,7 @@
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "base/navigator.h"
+#include "base/shown_failure_text.h"
 #include "callback_url.h"
 #include "host/app_host.h"
 #include "host/payment_return_events.h"
@@ -142,7 +143,7 @@ QCoro::Task<> CallbackRouter::handleUrl(QString url, ErrorCallback onError, Sign
         co_return;
     }
     if (parsed.scheme().compare(kCallbackScheme, Qt::CaseInsensitive) != 0) {
-        qCDebug(lcSession) << "callback URL of another scheme:" << parsed.scheme();
+        qCDebug(lcSession) << "callback URL of another scheme:" << handedLinkText(parsed.scheme());
         report(onError, QStringLiteral("알 수 없는 콜백 URL입니다."));
         co_return;
     }
@@ -156,8 +157,10 @@ QCoro::Task<> CallbackRouter::handleUrl(QString url, ErrorCallback onError, Sign
         if (onSignedIn)
             onSignedIn(session.user);
     } catch (const supabase::AuthException &error) {
-        qCWarning(lcSession) << "callback URL gave no session:" << describeFailure(std::current_exception());
+        // The text may be the sender's own, as long as the link: logged as the page shows it.
         failure = QString::fromStdString(error.message());
+        const QString status = error.statusCode() ? QStringLiteral("status %1").arg(*error.statusCode()) : QString();
+        qCWarning(lcSession) << "callback URL gave no session: auth failure" << status << handedLinkText(*failure);
     } catch (...) {
         qCWarning(lcSession) << "callback URL gave no session:" << describeFailure(std::current_exception());
         failure = QStringLiteral("로그인 정보를 세션으로 변환하지 못했습니다.");

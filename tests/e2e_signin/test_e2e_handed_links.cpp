@@ -216,6 +216,9 @@ private slots:
         QCOMPARE(app_->dialogs().size(), 1);
         QCOMPARE(app_->dialogs()[0].message, QStringLiteral("x").repeated(200) + QChar(0x2026));
         QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-handed-links-long-error.png")));
+        // The log keeps the text as the dialog shows it, not the sender's whole text.
+        QVERIFY(log_->text().contains(QStringLiteral("x").repeated(200)));
+        QVERIFY(!log_->text().contains(QStringLiteral("x").repeated(201)));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "fake_login_backend.h"
 #include "account/sign_in/login_form_state.h"
 #include "base/navigator.h"
+#include "base/shown_failure_text.h"
 #include "account/sign_in/sign_in_cancellation.h"
 
 using namespace std::chrono_literals;
@@ -461,7 +462,7 @@ private slots:
     // The sender writes the text: the dialog shows it on one line and no longer than its limit.
     void failureTextsOfHandedOverLinksAreOneLineAndCut_data()
     {
-        const qsizetype limit = LoginFormState::maxCallbackErrorLength;
+        const qsizetype limit = maxHandedLinkTextLength;
         const QString ellipsis(QChar(0x2026));
         const QString clef = QString::fromUcs4(U"\U0001D11E"); // two UTF-16 units
         QTest::addColumn<QString>("error");

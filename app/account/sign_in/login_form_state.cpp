@@ -8,6 +8,7 @@
 #include "account/sign_up/sign_up_dialog.h"
 #include "base/failure_log.h"
 #include "base/log_categories.h"
+#include "base/shown_failure_text.h"
 #include "base/with_timeout.h"
 #include "engine/platform_exception.h"
 #include "sign_in_cancellation.h"
@@ -22,18 +23,6 @@ const QString unreachableText = QStringLiteral("Supabase 연결을 확인하지 
 void logSignInFailure(const char *road)
 {
     qCWarning(lcSession) << road << "sign-in failed:" << describeFailure(std::current_exception());
-}
-
-// The text comes from whoever sent the link: one line, and no longer than a dialog can hold.
-QString shownCallbackError(const QString &message)
-{
-    QString text = message.simplified();
-    if (text.size() <= LoginFormState::maxCallbackErrorLength)
-        return text;
-    qsizetype kept = LoginFormState::maxCallbackErrorLength;
-    if (text.at(kept - 1).isHighSurrogate())
-        --kept;
-    return text.left(kept) + QChar(0x2026);
 }
 
 } // namespace
@@ -156,7 +145,7 @@ void LoginFormState::onAuthError(const QString &message)
 {
     if (isCancellationMessage(message))
         return;
-    const QString shown = shownCallbackError(message);
+    const QString shown = handedLinkText(message);
     if (shown != callbackError_) {
         callbackError_ = shown;
         emit callbackErrorChanged();
