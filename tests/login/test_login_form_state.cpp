@@ -356,6 +356,33 @@ private slots:
         QCOMPARE(messages->size(), tookEffect ? 0 : 1);
     }
 
+    // Once a user is signed in by any road, the dialog of a link's failure closes: its text no
+    // longer concerns them. A later failure, signed out again, opens it anew.
+    void theDialogOfALinksFailureClosesOnceSignedIn()
+    {
+        QSignalSpy requested(state.get(), &LoginFormState::callbackErrorRequested);
+        QSignalSpy withdrawn(state.get(), &LoginFormState::callbackErrorWithdrawn);
+        state->start();
+        backend->onError(QStringLiteral("Provider failure"));
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(withdrawn.size(), 0);
+
+        navigator->openHome({{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), QStringLiteral("a@corvanta.test")}});
+        QCOMPARE(withdrawn.size(), 1);
+        // Nothing open: nothing to close.
+        navigator->returnToSignIn();
+        navigator->openHome({{QStringLiteral("id"), QStringLiteral("u2")}, {QStringLiteral("email"), QStringLiteral("b@corvanta.test")}});
+        QCOMPARE(withdrawn.size(), 1);
+
+        navigator->returnToSignIn();
+        backend->onError(QStringLiteral("Provider failure"));
+        QCOMPARE(requested.size(), 2);
+        // A dialog closed by its own button is not closed again.
+        state->callbackErrorClosed();
+        navigator->openHome({{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), QStringLiteral("a@corvanta.test")}});
+        QCOMPARE(withdrawn.size(), 1);
+    }
+
     void startRegistersCallbacksAndRestoresTheSession_data()
     {
         QTest::addColumn<QString>("stored"); // "user", "none", "unreadable"

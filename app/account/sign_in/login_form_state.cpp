@@ -79,6 +79,8 @@ void LoginFormState::start()
     if (started_)
         return;
     started_ = true;
+    if (navigator_)
+        connect(navigator_, &Navigator::pageChanged, this, &LoginFormState::onPageChanged);
     listenForAuthCallbacks();
     restoreStoredSession();
 }
@@ -154,6 +156,14 @@ void LoginFormState::onAuthError(const QString &message)
         callbackErrorShown_ = true;
         emit callbackErrorRequested(QStringLiteral("로그인 확인 필요"));
     }
+}
+
+void LoginFormState::onPageChanged()
+{
+    if (!callbackErrorShown_ || !navigator_ || navigator_->page() != Navigator::Home)
+        return;
+    callbackErrorShown_ = false;
+    emit callbackErrorWithdrawn();
 }
 
 QCoro::Task<> LoginFormState::listenForAuthCallbacks()

@@ -109,12 +109,15 @@ signals:
     // and call callbackErrorClosed once it closed. Not asked again while that dialog is open:
     // a flood of links gives one dialog, showing the latest failure.
     void callbackErrorRequested(const QString &title);
+    // Close that dialog: a user is signed in, and a link's failure no longer concerns them.
+    void callbackErrorWithdrawn();
 
 private:
     void setBusy(bool busy);
     void showMessage(const QString &title, const QString &message) { emit messageRequested(title, message); }
     void openHome(const supabase::User &user);
     void onAuthError(const QString &message);
+    void onPageChanged();
     QCoro::Task<> listenForAuthCallbacks();
 
     std::shared_ptr<LoginBackend> backend_;
