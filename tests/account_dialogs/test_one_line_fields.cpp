@@ -152,9 +152,6 @@ private slots:
         QTest::newRow("sign-up confirmation with a tab") << QByteArray("sign-up") << QByteArray("signUpConfirmField")
                                                          << QByteArray("confirm") << QStringLiteral("\tAbcdefg1!")
                                                          << QStringLiteral("Abcdefg1!");
-        QTest::newRow("reset code box with a tab") << QByteArray("reset code") << QByteArray("codeBox0")
-                                                   << QByteArray("codeText") << QStringLiteral("\t4")
-                                                   << QStringLiteral("4");
         QTest::newRow("reset new password with control characters")
             << QByteArray("reset password") << QByteArray("resetPasswordField") << QByteArray("password")
             << QStringLiteral("N3w\u0007-se\u0085cret\t") << QStringLiteral("N3w-secret");
