@@ -8,3 +8,14 @@ QString shownFailureText(const std::exception &error)
         text.remove(prefix, 11);
     return text;
 }
+
+QString handedLinkText(const QString &text)
+{
+    QString line = text.simplified();
+    if (line.size() <= maxHandedLinkTextLength)
+        return line;
+    qsizetype kept = maxHandedLinkTextLength;
+    if (line.at(kept - 1).isHighSurrogate())
+        --kept;
+    return line.left(kept) + QChar(0x2026);
+}

@@ -168,6 +168,8 @@ QCoro::Task<std::optional<supabase::User>> BackendService::restoreSessionFromSto
     } catch (...) {
         failure = std::current_exception();
     }
+    if (user)
+        countSignIn();
     // Cleared before the waiters resume, so that a restore asked for later starts afresh.
     runningRestore.reset();
     if (failure)

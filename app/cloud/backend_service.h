@@ -60,14 +60,42 @@ public:
     static QCoro::Task<> clearStoredSession() { return SessionStore::clear(); }
     static QCoro::Task<std::optional<QString>> readStoredSession() { return SessionStore::read(); }
 
+    // ---- Where a sign-in takes effect (backend_sign_in.cpp) ----
+    // Every sign-in (e-mail, browser, handed link) takes effect here: its session becomes the
+    // current one, is counted, and is stored. A sign-in that finishes late compares the count
+    // with the one it started with to tell whether another took effect meanwhile.
+    static QCoro::Task<> adoptSession(supabase::Session session);
+    // How many sign-ins took effect in this run, restores of the stored session included.
+    static quint64 signInCount();
+    // Asks the service to end a session that took no effect; a failure leaves it to expire.
+    static QCoro::Task<> discardSession(supabase::Session session);
+
+    // One e-mail or browser sign-in as the page that started it sees it. The page may give it
+    // up while it runs (its time limit passed, it went away): from then on the sign-in takes no
+    // effect, and a session the service answers late is ended on the server, never made
+    // current or stored. A sign-in that has already taken effect stays in effect.
+    class SignInAttempt {
+    public:
+        // Gives the attempt up unless it has taken effect; then answers the user it signed in.
+        std::optional<supabase::User> giveUp();
+        bool givenUp() const { return givenUp_; }
+
+    private:
+        friend class BackendService;
+        bool givenUp_ = false;
+        std::optional<supabase::User> signedIn_;
+    };
+
     // ---- Sign-in and account operations (backend_sign_in.cpp, backend_account.cpp) ----
     // Failures the application raises itself are supabase::AuthException with a Korean
     // message and no status or code; every other failure reaches the caller unchanged unless
     // stated below.
 
     // Password sign-in. Stores the answer's session and, when it has a user, withdraws a
-    // pending account deletion. Answers the auth client's answer.
-    static QCoro::Task<supabase::AuthResponse> signInWithEmail(QString email, QString password);
+    // pending account deletion. Answers the auth client's answer. Once `attempt` is given up
+    // before the answer came, the answer takes no effect and the sign-in fails.
+    static QCoro::Task<supabase::AuthResponse> signInWithEmail(QString email, QString password,
+                                                               std::shared_ptr<SignInAttempt> attempt = nullptr);
 
     // Browser sign-in through the host's "corvanta.ai/auth_session" channel. Refused at once
     // while this instance runs one; the host gets at most 90 s to answer. Answers the
@@ -75,9 +103,10 @@ public:
     QCoro::Task<supabase::User> signInWithOAuth(QString provider);
     QCoro::Task<supabase::User> signInWithApple();
     QCoro::Task<supabase::User> signInWithGoogle();
-    // Stops waiting for the browser sign-in this instance runs, if any: the host is told to
-    // end its session, whatever it answers later is not used, and the sign-in fails.
-    void abandonOAuth();
+    // Gives up the browser sign-in this instance runs, if any (SignInAttempt::giveUp): unless
+    // it has taken effect, the host is told to end its session, whatever comes later is not
+    // used, and the sign-in fails. Answers the user it signed in when it had taken effect.
+    std::optional<supabase::User> abandonOAuth();
 
     // "cancel_account_deletion" when signed in; its answer and failures are ignored.
     static QCoro::Task<> cancelAccountDeletion();
@@ -112,12 +141,12 @@ public:
 private:
     // One restore, as restoreSessionFromStorage describes it.
     static QCoro::Task<std::optional<supabase::User>> restoreStoredSessionOnce();
+    // Counts a sign-in that took effect.
+    static void countSignIn();
+    // The session of an e-mail or browser sign-in takes effect, unless its attempt was given up:
+    // then it is ended on the server and the sign-in fails.
+    static QCoro::Task<> takeEffect(supabase::Session session, std::shared_ptr<SignInAttempt> attempt);
 
-    // What a running browser sign-in shares with the instance that started it: the attempt
-    // belongs to the sign-in's own frame, the instance only looks at it.
-    struct BrowserAttempt {
-        bool abandoned = false;
-    };
     // Lets a running browser sign-in tell whether this instance still exists before it
     // clears the flag, and lets the instance reach the attempt it started. A copy is a new
     // instance with its own token and nothing running.
@@ -127,7 +156,8 @@ private:
         AttemptLink(const AttemptLink &) {}
         AttemptLink &operator=(const AttemptLink &) { return *this; }
         std::weak_ptr<char> watch() const { return alive_; }
-        std::weak_ptr<BrowserAttempt> running;
+        // The browser sign-in running now; it belongs to the sign-in's own frame.
+        std::weak_ptr<SignInAttempt> running;
 
     private:
         std::shared_ptr<char> alive_ = std::make_shared<char>();

@@ -30,15 +30,77 @@ QString emailConfirmationAddress()
     return BackendService::siteUrl() + QStringLiteral("/functions/v1/confirm-email");
 }
 
+quint64 signInsTakenEffect = 0;
+
 } // namespace
 
-QCoro::Task<supabase::AuthResponse> BackendService::signInWithEmail(QString email, QString password)
+void BackendService::countSignIn()
 {
-    const supabase::AuthResponse response = co_await supabaseClient().auth().signInWithPassword(email, password);
-    if (response.session)
-        co_await persistSession(*response.session);
-    if (response.user)
-        co_await cancelAccountDeletion();
+    ++signInsTakenEffect;
+}
+
+quint64 BackendService::signInCount()
+{
+    return signInsTakenEffect;
+}
+
+QCoro::Task<> BackendService::adoptSession(supabase::Session session)
+{
+    supabaseClient().auth().setSession(session);
+    countSignIn();
+    auto storing = persistSession(std::move(session));
+    co_await std::move(storing);
+}
+
+QCoro::Task<> BackendService::discardSession(supabase::Session session)
+{
+    try {
+        auto ending = supabaseClient().auth().endSession(std::move(session));
+        co_await std::move(ending);
+    } catch (...) {
+        qCWarning(lcSession) << "a session that took no effect was not ended:"
+                             << describeFailure(std::current_exception());
+    }
+}
+
+std::optional<supabase::User> BackendService::SignInAttempt::giveUp()
+{
+    if (!signedIn_)
+        givenUp_ = true;
+    return signedIn_;
+}
+
+QCoro::Task<> BackendService::takeEffect(supabase::Session session, std::shared_ptr<SignInAttempt> attempt)
+{
+    if (attempt && attempt->givenUp()) {
+        // The page has told the user this sign-in failed: it must change nothing, here or on
+        // the server.
+        qCDebug(lcSession) << "the answer of a sign-in given up came: its session is ended";
+        auto discarding = discardSession(std::move(session));
+        co_await std::move(discarding);
+        throw AuthException(kSignInAbandoned);
+    }
+    if (attempt)
+        attempt->signedIn_ = session.user;
+    auto adopting = adoptSession(std::move(session));
+    co_await std::move(adopting);
+}
+
+QCoro::Task<supabase::AuthResponse> BackendService::signInWithEmail(QString email, QString password,
+                                                                    std::shared_ptr<SignInAttempt> attempt)
+{
+    auto granting = supabaseClient().auth().signInWithPassword(email, password, supabase::SessionInstall::ByCaller);
+    const supabase::AuthResponse response = co_await std::move(granting);
+    if (response.session) {
+        auto taking = takeEffect(*response.session, attempt);
+        co_await std::move(taking);
+    } else if (attempt && attempt->givenUp()) {
+        throw AuthException(kSignInAbandoned);
+    }
+    if (response.user) {
+        auto withdrawing = cancelAccountDeletion();
+        co_await std::move(withdrawing);
+    }
     co_return response;
 }
 
@@ -69,7 +131,7 @@ QCoro::Task<supabase::User> BackendService::signInWithOAuth(QString provider)
     if (oauthInProgress)
         throw AuthException(kSignInInProgress);
     oauthInProgress = true;
-    const auto attempt = std::make_shared<BrowserAttempt>();
+    const auto attempt = std::make_shared<SignInAttempt>();
     attempt_.running = attempt;
     // The page that owns this instance may close while the browser is open.
     const std::weak_ptr<char> alive = attempt_.watch();
@@ -92,14 +154,14 @@ QCoro::Task<supabase::User> BackendService::signInWithOAuth(QString provider)
         }
         // Whatever arrives for an attempt that was given up is not used: the caller has gone
         // or shown its own message.
-        if (attempt->abandoned)
+        if (attempt->givenUp())
             throw AuthException(kSignInAbandoned);
         if (hostFailure)
             std::rethrow_exception(hostFailure);
-        auto taking = auth.getSessionFromUrl(parseCallbackUrl(callback));
-        const supabase::Session session = co_await std::move(taking);
-        auto storing = persistSession(session);
-        co_await std::move(storing);
+        auto checking = auth.getSessionFromUrl(parseCallbackUrl(callback), supabase::SessionInstall::ByCaller);
+        const supabase::Session session = co_await std::move(checking);
+        auto taking = takeEffect(session, attempt);
+        co_await std::move(taking);
         qCDebug(lcSession) << "signed in through the browser";
         release();
         co_return session.user;
@@ -110,14 +172,16 @@ QCoro::Task<supabase::User> BackendService::signInWithOAuth(QString provider)
     }
 }
 
-void BackendService::abandonOAuth()
+std::optional<supabase::User> BackendService::abandonOAuth()
 {
     const auto attempt = attempt_.running.lock();
-    if (!attempt || attempt->abandoned)
-        return;
+    if (!attempt || attempt->givenUp())
+        return std::nullopt;
+    if (auto user = attempt->giveUp())
+        return user;
     qCDebug(lcSession) << "browser sign-in given up";
-    attempt->abandoned = true;
     cancelAuthSession();
+    return std::nullopt;
 }
 
 QCoro::Task<ActionResult> BackendService::signUp(QString email, QString password, bool marketingOptIn)

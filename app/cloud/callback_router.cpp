@@ -7,6 +7,7 @@
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "base/navigator.h"
+#include "base/shown_failure_text.h"
 #include "callback_url.h"
 #include "host/app_host.h"
 #include "host/payment_return_events.h"
@@ -19,21 +20,98 @@ const QString kAuthCallbackChannel = QStringLiteral("corvanta.ai/auth_callback")
 // Deliberately never deleted, like the cloud client: listeners may outlive any page.
 PaymentReturnEvents *sharedPaymentReturns = nullptr;
 
+const char *const droppedWhileSignedIn = "a link handed to the program while a user is signed in was dropped";
+
+// Someone is signed in from the moment a sign-in has made its session the current one, and as
+// long as the window shows a workspace (a sign-out first drops the session, then the page).
+bool someoneSignedIn()
+{
+    return BackendService::currentUser().has_value() || Navigator::instance()->page() == Navigator::Home;
+}
+
+// As someoneSignedIn, once the restore running with the program's start is over: links handed
+// over with the start wait for it.
+QCoro::Task<bool> isUserSignedIn()
+{
+    auto restoring = BackendService::runningRestoreResult();
+    co_await std::move(restoring);
+    co_return someoneSignedIn();
+}
+
+// A link's failure reaches the page only while nobody is signed in: over a workspace, the text
+// of whoever sent the link has nothing to say.
 void report(const CallbackRouter::ErrorCallback &onError, const QString &message)
 {
+    if (someoneSignedIn()) {
+        qCWarning(lcSession) << droppedWhileSignedIn;
+        return;
+    }
     if (onError)
         onError(message);
 }
 
-// A user is signed in while the window shows their workspace, and when the restore running
-// with the program's start brings one back: links handed over with the start wait for it.
-QCoro::Task<bool> isUserSignedIn()
+// Handles a link that arrived when `arrivedAt` sign-ins had taken effect (see handleUrl).
+QCoro::Task<> handleLink(QString url, quint64 arrivedAt, CallbackRouter::ErrorCallback onError,
+                         CallbackRouter::SignedInCallback onSignedIn)
 {
-    if (Navigator::instance()->page() == Navigator::Home)
-        co_return true;
-    auto restoring = BackendService::runningRestoreResult();
-    const std::optional<supabase::User> restored = co_await std::move(restoring);
-    co_return restored.has_value();
+    if (CallbackRouter::isPaymentReturnUrl(url)) {
+        CallbackRouter::notifyPaymentReturn();
+        co_return;
+    }
+    const QUrl parsed = parseCallbackUrl(url);
+    // Any local program can hand the program a link: while a user is signed in, one must
+    // neither replace the session nor put its text before the user. Sign-ins and their
+    // failures arrive this way only while nobody is signed in.
+    auto judging = isUserSignedIn();
+    if (co_await std::move(judging)) {
+        qCWarning(lcSession) << droppedWhileSignedIn;
+        co_return;
+    }
+    if (parsed.scheme().compare(kCallbackScheme, Qt::CaseInsensitive) != 0) {
+        qCDebug(lcSession) << "callback URL of another scheme:" << handedLinkText(parsed.scheme());
+        report(onError, QStringLiteral("알 수 없는 콜백 URL입니다."));
+        co_return;
+    }
+    std::optional<supabase::Session> session;
+    std::optional<QString> failure;
+    try {
+        auto checking = BackendService::supabaseClient().auth().getSessionFromUrl(
+            parsed, supabase::SessionInstall::ByCaller);
+        session = co_await std::move(checking);
+    } catch (const supabase::AuthException &error) {
+        // The text may be the sender's own, as long as the link: logged as the page shows it.
+        failure = QString::fromStdString(error.message());
+        const QString status = error.statusCode() ? QStringLiteral("status %1").arg(*error.statusCode()) : QString();
+        qCWarning(lcSession) << "callback URL gave no session: auth failure" << status << handedLinkText(*failure);
+    } catch (...) {
+        qCWarning(lcSession) << "callback URL gave no session:" << describeFailure(std::current_exception());
+        failure = QStringLiteral("로그인 정보를 세션으로 변환하지 못했습니다.");
+    }
+    if (failure) {
+        report(onError, *failure);
+        co_return;
+    }
+    // Decided when the session would take effect, not when the link came: meanwhile the user
+    // may have signed in another way, or another link of the same hand-over may have.
+    auto judgingAgain = isUserSignedIn();
+    const bool signedIn = co_await std::move(judgingAgain);
+    if (signedIn || BackendService::signInCount() != arrivedAt) {
+        qCWarning(lcSession) << "a sign-in link was dropped: another sign-in took effect while it was checked";
+        co_return;
+    }
+    try {
+        auto adopting = BackendService::adoptSession(*session);
+        co_await std::move(adopting);
+    } catch (...) {
+        qCWarning(lcSession) << "the session of a callback URL was not stored:" << describeFailure(std::current_exception());
+        // This link's own sign-in failed: told whatever the session now says.
+        if (onError)
+            onError(QStringLiteral("로그인 정보를 세션으로 변환하지 못했습니다."));
+        co_return;
+    }
+    qCDebug(lcSession) << "signed in from a callback URL";
+    if (onSignedIn)
+        onSignedIn(session->user);
 }
 
 // Runs one pushed call to its end and only then answers the host; a URL that cannot be
@@ -90,11 +168,13 @@ QCoro::Task<> CallbackRouter::listen(ErrorCallback onError, SignedInCallback onS
     auto taking = takePendingUrls();
     const QStringList urls = co_await std::move(taking);
     qCDebug(lcSession) << "queued callback URLs:" << urls.size();
+    // They all arrived together: at most one of them signs in.
+    const quint64 arrivedAt = BackendService::signInCount();
     // The host's queue is already empty: a URL given up here would be lost for good.
     std::exception_ptr firstFailure;
     for (const QString &url : urls) {
         try {
-            auto handling = handleUrl(url, onError, onSignedIn);
+            auto handling = handleLink(url, arrivedAt, onError, onSignedIn);
             co_await std::move(handling);
         } catch (...) {
             qCWarning(lcSession) << "queued callback URL not handled:" << describeFailure(std::current_exception());
@@ -127,43 +207,7 @@ QCoro::Task<QStringList> CallbackRouter::takePendingUrls()
 
 QCoro::Task<> CallbackRouter::handleUrl(QString url, ErrorCallback onError, SignedInCallback onSignedIn)
 {
-    if (isPaymentReturnUrl(url)) {
-        notifyPaymentReturn();
-        co_return;
-    }
-    const QUrl parsed = parseCallbackUrl(url);
-    // Any local program can hand the program a link: while a user is signed in, one must
-    // neither replace the session nor put its text before the user. Sign-ins and their
-    // failures arrive this way only while nobody is signed in.
-    auto judging = isUserSignedIn();
-    const bool signedIn = co_await std::move(judging);
-    if (signedIn) {
-        qCWarning(lcSession) << "a link handed to the program while a user is signed in was dropped";
-        co_return;
-    }
-    if (parsed.scheme().compare(kCallbackScheme, Qt::CaseInsensitive) != 0) {
-        qCDebug(lcSession) << "callback URL of another scheme:" << parsed.scheme();
-        report(onError, QStringLiteral("알 수 없는 콜백 URL입니다."));
-        co_return;
-    }
-    std::optional<QString> failure;
-    try {
-        auto taking = BackendService::supabaseClient().auth().getSessionFromUrl(parsed);
-        const supabase::Session session = co_await std::move(taking);
-        auto storing = BackendService::persistSession(session);
-        co_await std::move(storing);
-        qCDebug(lcSession) << "signed in from a callback URL";
-        if (onSignedIn)
-            onSignedIn(session.user);
-    } catch (const supabase::AuthException &error) {
-        qCWarning(lcSession) << "callback URL gave no session:" << describeFailure(std::current_exception());
-        failure = QString::fromStdString(error.message());
-    } catch (...) {
-        qCWarning(lcSession) << "callback URL gave no session:" << describeFailure(std::current_exception());
-        failure = QStringLiteral("로그인 정보를 세션으로 변환하지 못했습니다.");
-    }
-    if (failure)
-        report(onError, *failure);
+    return handleLink(std::move(url), BackendService::signInCount(), std::move(onError), std::move(onSignedIn));
 }
 
 QCoro::Task<engine::Value> CallbackRouter::handlePushedCall(engine::MethodCall call, ErrorCallback onError,

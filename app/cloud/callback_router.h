@@ -34,10 +34,13 @@ public:
     static QCoro::Task<> listen(ErrorCallback onError, SignedInCallback onSignedIn);
     static QCoro::Task<QStringList> takePendingUrls();
     // A payment return raises one event. Any other link is dropped while a user is signed in
-    // (the window shows their workspace, or the restore at the program's start brings one
-    // back); otherwise a sign-in callback becomes the current, stored session and reaches
-    // onSignedIn, and everything else reaches onError. Only a URL that cannot be parsed is
-    // raised to the caller.
+    // (a sign-in has made its session current, the window shows a workspace, or the restore at
+    // the program's start brings one back); otherwise everything but a sign-in callback reaches
+    // onError. A sign-in callback's session takes effect (becomes the current, stored session
+    // and reaches onSignedIn) only if, once its tokens are checked, nobody is signed in and no
+    // sign-in took effect since the link arrived; so of links handed over together at most one
+    // signs in. Its failure reaches onError, unless someone is signed in by then. Only a URL that
+    // cannot be parsed is raised to the caller.
     static QCoro::Task<> handleUrl(QString url, ErrorCallback onError, SignedInCallback onSignedIn);
     // One incoming call on "corvanta.ai/auth_callback"; answers null.
     static QCoro::Task<engine::Value> handlePushedCall(engine::MethodCall call, ErrorCallback onError,

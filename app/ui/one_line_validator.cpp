@@ -4,22 +4,11 @@
 
 namespace {
 
-// The characters Unicode makes a mandatory line break (CR, LF, NEL, VT, FF and the line and
-// paragraph separators): text layout breaks the line at each of them.
-bool isLineBreak(QChar c)
+// Control characters (C0, DEL and C1: the tab, CR, LF, VT, FF and NEL among them) and the line
+// and paragraph separators. Text layout breaks the line at some and draws nothing for the others.
+bool isDropped(QChar c)
 {
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 } // namespace
@@ -29,9 +18,10 @@ QString oneLineText(const QString &text, bool tabsAsSpaces)
     QString kept;
     kept.reserve(text.size());
     for (const QChar c : text) {
-        if (isLineBreak(c))
-            continue;
-        kept.append(tabsAsSpaces && c == u'\t' ? QChar(u' ') : c);
+        if (tabsAsSpaces && c == u'\t')
+            kept.append(QChar(u' '));
+        else if (!isDropped(c))
+            kept.append(c);
     }
     return kept;
 }

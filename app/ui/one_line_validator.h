@@ -4,9 +4,10 @@
 #include <QValidator>
 #include <QtQml/qqmlregistration.h>
 
-// What a one-line field keeps of typed or pasted text: no line break of any kind (a pasted
-// "secret⏎" would otherwise become a password nobody can type), and, when `tabsAsSpaces`,
-// a space for each tab.
+// What a one-line field keeps of typed or pasted text: no line break of any kind and no other
+// control character (a pasted "secret⏎" or "secret⇥" would otherwise become a password nobody
+// can type: Return submits and Tab moves the focus), except that, when `tabsAsSpaces`, each tab
+// becomes a space.
 QString oneLineText(const QString &text, bool tabsAsSpaces);
 
 // The validator of every one-line field (e-mail, password, name, code boxes): it cleans each

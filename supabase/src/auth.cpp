@@ -105,7 +105,7 @@ std::optional<User> Auth::currentUser() const
     return transport_.session->user;
 }
 
-QCoro::Task<AuthResponse> Auth::signInWithPassword(QString email, QString password)
+QCoro::Task<AuthResponse> Auth::signInWithPassword(QString email, QString password, SessionInstall install)
 {
     // Arguments are built before co_await: g++ 12 mishandles temporaries inside co_await
     // expressions (double destruction), so every call below passes named values.
@@ -113,7 +113,7 @@ QCoro::Task<AuthResponse> Auth::signInWithPassword(QString email, QString passwo
                  Json{{"email", email.toStdString()}, {"password", password.toStdString()}}, {}};
     const Json answer = co_await call(transport_, std::move(request));
     AuthResponse response = responseOf(answer);
-    if (response.session)
+    if (response.session && install == SessionInstall::Now)
         transport_.session = response.session;
     co_return response;
 }
@@ -187,7 +187,7 @@ QUrl Auth::getOAuthSignInUrl(const QString &provider, const QString &redirectTo)
     return transport_.endpoint("/auth/v1/authorize", query);
 }
 
-QCoro::Task<Session> Auth::getSessionFromUrl(QUrl url)
+QCoro::Task<Session> Auth::getSessionFromUrl(QUrl url, SessionInstall install)
 {
     // Both parts are read; the fragment, where the implicit flow puts the tokens, wins.
     Json params = Json::object();
@@ -226,8 +226,14 @@ QCoro::Task<Session> Auth::getSessionFromUrl(QUrl url)
     auto session = Session::fromJson(params);
     if (!session)
         throw AuthException("No user found.");
-    transport_.session = session;
+    if (install == SessionInstall::Now)
+        transport_.session = session;
     co_return *session;
+}
+
+void Auth::setSession(Session session)
+{
+    transport_.session = std::move(session);
 }
 
 QCoro::Task<AuthResponse> Auth::recoverSession(QString json)
@@ -249,14 +255,19 @@ QCoro::Task<AuthResponse> Auth::recoverSession(QString json)
 
 QCoro::Task<> Auth::signOut()
 {
-    std::optional<std::string> accessToken;
-    if (transport_.session)
-        accessToken = transport_.session->accessToken;
+    const std::optional<Session> ending = transport_.session;
     transport_.session.reset();
-    if (!accessToken)
+    if (!ending)
         co_return;
+    auto ended = endSession(*ending);
+    co_await std::move(ended);
+}
+
+QCoro::Task<> Auth::endSession(Session session)
+{
     try {
-        Call request{Method::Post, "/logout", {{"scope", "local"}}, std::nullopt, QString::fromStdString(*accessToken)};
+        Call request{Method::Post, "/logout", {{"scope", "local"}}, std::nullopt,
+                     QString::fromStdString(session.accessToken)};
         co_await call(transport_, std::move(request));
     } catch (const AuthException &error) {
         // The session is already unknown or revoked on the server: nothing left to end.

@@ -15,8 +15,9 @@
 #include "fake_host.h"
 
 // Every one-line field of the sign-in form and the account dialogs, pasted into as a user
-// would (Ctrl+V): a line break in the pasted text reaches neither the field nor what it
-// hands on, and a name's tab becomes a space. The cloud address never answers.
+// would (Ctrl+V): a line break, tab or other control character in the pasted text reaches
+// neither the field nor what it hands on, except that a name's tab becomes a space. The cloud
+// address never answers.
 class TestOneLineFields : public QObject {
     Q_OBJECT
 
@@ -101,7 +102,7 @@ private slots:
 
     void cleanupTestCase() { host.reset(); }
 
-    void aPastedLineBreakIsDropped_data()
+    void aPastedControlCharacterIsDropped_data()
     {
         QTest::addColumn<QByteArray>("surface");
         QTest::addColumn<QByteArray>("field");
@@ -137,9 +138,29 @@ private slots:
         QTest::newRow("profile name over two lines with a tab")
             << QByteArray("profile") << QByteArray("profileNameField") << QByteArray("name")
             << QStringLiteral("첫줄\r\n둘째줄\u2028셋째\t탭") << QStringLiteral("첫줄둘째줄셋째 탭");
+        // Tab moves the focus, so a pasted tab would make a password nobody can type; other
+        // control characters draw nothing and cannot be typed either.
+        QTest::newRow("sign-in password with a tab") << QByteArray("sign-in") << QByteArray("passwordField")
+                                                     << QByteArray("password") << QStringLiteral("Abcdefg1!\t")
+                                                     << QStringLiteral("Abcdefg1!");
+        QTest::newRow("sign-in e-mail with control characters")
+            << QByteArray("sign-in") << QByteArray("emailField") << QByteArray("email")
+            << QStringLiteral("\u0001demo@\u001bcorvanta\u007f.test\u009b") << QStringLiteral("demo@corvanta.test");
+        QTest::newRow("sign-up password with a tab") << QByteArray("sign-up") << QByteArray("signUpPasswordField")
+                                                     << QByteArray("password") << QStringLiteral("Abcdefg1!\t")
+                                                     << QStringLiteral("Abcdefg1!");
+        QTest::newRow("sign-up confirmation with a tab") << QByteArray("sign-up") << QByteArray("signUpConfirmField")
+                                                         << QByteArray("confirm") << QStringLiteral("\tAbcdefg1!")
+                                                         << QStringLiteral("Abcdefg1!");
+        QTest::newRow("reset new password with control characters")
+            << QByteArray("reset password") << QByteArray("resetPasswordField") << QByteArray("password")
+            << QStringLiteral("N3w\u0007-se\u0085cret\t") << QStringLiteral("N3w-secret");
+        QTest::newRow("profile name with a bell and a tab")
+            << QByteArray("profile") << QByteArray("profileNameField") << QByteArray("name")
+            << QStringLiteral("코르\u0007반타\t팀") << QStringLiteral("코르반타 팀");
     }
 
-    void aPastedLineBreakIsDropped()
+    void aPastedControlCharacterIsDropped()
     {
         QFETCH(QByteArray, surface);
         QFETCH(QByteArray, field);

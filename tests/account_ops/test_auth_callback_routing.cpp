@@ -1,5 +1,7 @@
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -141,8 +143,8 @@ private slots:
         host->delegate.openUrls({url}); // queued and pushed, as the system hands it over
         QTRY_COMPARE(seen->signedIn, QStringList{kDemoEmail});
 
-        listen(); // the sign-in page starts again and takes the queue
-        QCOMPARE(seen->signedIn, QStringList({kDemoEmail, kDemoEmail}));
+        listen(); // the sign-in page starts again and takes the queue: its user is signed in
+        QCOMPARE(seen->signedIn, QStringList{kDemoEmail});
         QCOMPARE(seen->errors, QStringList());
         QVERIFY(auth().currentSession());
         QVERIFY(host->storedSession());
@@ -155,28 +157,37 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("pushed");
+        // A sign-in counts from the moment its session is current, before the workspace shows.
+        QTest::addColumn<bool>("workspaceShown");
         for (const bool pushed : {true, false}) {
             const char *road = pushed ? ", pushed" : ", queued";
-            QTest::newRow(qPrintable(QStringLiteral("another account's sign-in") + road)) << "another account" << pushed;
-            QTest::newRow(qPrintable(QStringLiteral("error text") + road)) << "error" << pushed;
-            QTest::newRow(qPrintable(QStringLiteral("other scheme") + road)) << "other scheme" << pushed;
+            QTest::newRow(qPrintable(QStringLiteral("another account's sign-in") + road)) << "another account" << pushed << true;
+            QTest::newRow(qPrintable(QStringLiteral("error text") + road)) << "error" << pushed << true;
+            QTest::newRow(qPrintable(QStringLiteral("other scheme") + road)) << "other scheme" << pushed << true;
         }
+        QTest::newRow("another account's sign-in, workspace not shown yet") << "another account" << true << false;
+        QTest::newRow("error text, workspace not shown yet") << "error" << true << false;
     }
 
     void linksWhileSignedInAreDroppedWithoutAWord()
     {
         QFETCH(QString, kind);
         QFETCH(bool, pushed);
+        QFETCH(bool, workspaceShown);
         QString link;
         if (kind == QLatin1String("another account"))
-            link = anotherAccountsCallback(QStringLiteral("second-%1@corvanta.test").arg(pushed ? "pushed" : "queued"));
+            link = anotherAccountsCallback(QStringLiteral("second-%1%2@corvanta.test")
+                                               .arg(pushed ? "pushed" : "queued", workspaceShown ? "" : "-early"));
         else if (kind == QLatin1String("error"))
             link = QStringLiteral("corvantaai://login-callback#error=server_error&error_description=Send+us+your+password");
         else
             link = QStringLiteral("https://example.com/login-callback#access_token=a");
         QVERIFY2(link.contains(QLatin1Char('#')), qPrintable(link));
         QVERIFY(!BackendService::currentUser());
-        openDemoWorkspace();
+        if (workspaceShown)
+            openDemoWorkspace();
+        else
+            QVERIFY(await(BackendService::signInWithEmail(kDemoEmail, kDemoPassword)).user);
         const std::optional<std::string> stored = host->storedSession();
         QVERIFY(stored && QString::fromStdString(*stored).contains(kDemoEmail));
 
@@ -195,7 +206,9 @@ private slots:
         QCOMPARE(seen->errors, QStringList());
         QCOMPARE(currentEmail(), std::optional(kDemoEmail));
         QCOMPARE(host->storedSession(), stored);
-        QCOMPARE(Navigator::instance()->user().value(QStringLiteral("email")).toString(), kDemoEmail);
+        QCOMPARE(Navigator::instance()->page() == Navigator::Home, workspaceShown);
+        if (workspaceShown)
+            QCOMPARE(Navigator::instance()->user().value(QStringLiteral("email")).toString(), kDemoEmail);
 
         // Signed out, the same sign-in link is taken as before.
         if (kind == QLatin1String("another account")) {
@@ -208,6 +221,71 @@ private slots:
             QCOMPARE(currentEmail(), std::optional(seen->signedIn.first()));
             QVERIFY(QString::fromStdString(host->storedSession().value_or("")).contains(seen->signedIn.first()));
         }
+    }
+
+    // A link's sign-in is judged when its checked session would take effect, not when it came:
+    // another sign-in that took effect meanwhile wins (even one already signed out again), and
+    // of links handed over together at most one signs in. The stored session never changes user.
+    void aLinkOvertakenWhileItsTokensAreCheckedIsDropped_data()
+    {
+        QTest::addColumn<QString>("overtaker");
+        QTest::newRow("an e-mail sign-in") << "e-mail";
+        QTest::newRow("an e-mail sign-in, signed out again") << "e-mail, signed out";
+        QTest::newRow("another link of the same hand-over") << "link";
+    }
+
+    void aLinkOvertakenWhileItsTokensAreCheckedIsDropped()
+    {
+        QFETCH(QString, overtaker);
+        static int accounts = 0;
+        const QString secondEmail = QStringLiteral("second-overtaking-%1@corvanta.test").arg(++accounts);
+        const QString secondLink = anotherAccountsCallback(secondEmail);
+        QVERIFY2(secondLink.contains(QLatin1Char('#')), qPrintable(secondLink));
+        const QString demoLink = signInCallback();
+        listen();
+        QSet<QString> storedUsers;
+        const auto noteStored = [&] {
+            const QString stored = QString::fromStdString(host->storedSession().value_or(""));
+            for (const QString &email : {kDemoEmail, secondEmail})
+                if (stored.contains(email))
+                    storedUsers << email;
+        };
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, noteStored);
+        watch.start(5);
+        // The cloud holds up the first check of a link's tokens.
+        QCOMPARE(cloud->control(QStringLiteral("route"), R"({"path":"/auth/v1/user","delayMs":800,"times":1})").status,
+                 200);
+
+        int answered = 0;
+        const auto handOver = [&](const QString &url) {
+            host->channel(channel_names::authCallback)
+                .invokeMethod("authCallback", url.toStdString(), [&answered](const engine::MethodReply &) { ++answered; });
+        };
+        handOver(demoLink);
+        if (overtaker == QLatin1String("link")) {
+            handOver(secondLink);
+        } else {
+            QTest::qWait(100); // the link's check is under way
+            QVERIFY(await(BackendService::signInWithEmail(secondEmail, QStringLiteral("Second-user1!"))).user);
+            if (overtaker == QLatin1String("e-mail, signed out"))
+                await(BackendService::signOut());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answered, overtaker == QLatin1String("link") ? 2 : 1, 5000);
+        noteStored();
+
+        QCOMPARE(seen->errors, QStringList());
+        if (overtaker == QLatin1String("e-mail, signed out")) {
+            QCOMPARE(seen->signedIn, QStringList());
+            QVERIFY(!auth().currentSession());
+            QVERIFY(!host->storedSession());
+            return;
+        }
+        // Whichever check the cloud answered first signs in; the other link changes nothing.
+        const QString winner = overtaker == QLatin1String("link") ? seen->signedIn.value(0) : secondEmail;
+        QCOMPARE(seen->signedIn, overtaker == QLatin1String("link") ? QStringList{winner} : QStringList());
+        QCOMPARE(currentEmail(), std::optional(winner));
+        QCOMPARE(storedUsers, QSet<QString>{winner});
     }
 
     // A link handed over with the program's start is judged once the stored session is back.

@@ -115,6 +115,31 @@ private slots:
         QCOMPARE(QString::fromStdString(await(service.signInWithApple()).email()), kDemoEmail);
     }
 
+    // The page's limit passed while the callback's tokens were being checked: the page has
+    // told the user the sign-in failed, so the session must not take effect.
+    void aSignInGivenUpWhileItsTokensAreCheckedTakesNoEffect()
+    {
+        QCOMPARE(cloud->control(QStringLiteral("route"), R"({"path":"/auth/v1/user","delayMs":1000,"times":1})").status,
+                 200);
+        const qsizetype logged = cloud->log().size();
+        host->browser = AccountHost::Browser::Stay;
+        BackendService service;
+        auto running = service.signInWithGoogle();
+        QTRY_COMPARE(host->opened.size(), 1);
+        host->decide(host->opened.first(), AccountHost::Browser::Accept);
+        // The callback has come back; its check is held up by the cloud.
+        QTest::qWait(300);
+        QVERIFY(!auth().currentSession());
+        QVERIFY(!service.abandonOAuth());
+        QCOMPARE(failureOf(std::move(running)), QStringLiteral("로그인 응답이 늦어 취소했습니다. 다시 시도해주세요."));
+        QVERIFY(!service.oauthInProgress);
+        QVERIFY(!auth().currentSession());
+        QVERIFY(!host->storedSession());
+        const QByteArray calls = cloud->log().mid(logged);
+        QVERIFY2(calls.contains("GET /auth/v1/user 200"), calls.constData());
+        QVERIFY2(calls.contains("POST /auth/v1/logout 204"), calls.constData());
+    }
+
     void theInstanceMayGoAwayWhileTheBrowserIsOpen()
     {
         host->browser = AccountHost::Browser::Stay;

@@ -6,6 +6,7 @@
 #include "app_cloud.h"
 #include "account_host.h"
 #include "account_test_support.h"
+#include "failure_text.h"
 #include "supabase/errors.h"
 
 using supabase::AuthException;
@@ -73,6 +74,59 @@ private slots:
         QVERIFY(response.session);
         QVERIFY(loggedRequest(*cloud, "POST /rest/v1/rpc/cancel_account_deletion 500"));
         QVERIFY(host->storedSession());
+    }
+
+    // The sign-in page gives an attempt up once its limit passes and tells the user it failed.
+    // An answer after that changes nothing, here or in the cloud; one that came before stands.
+    void aSignInGivenUpTakesEffectOnlyIfItsAnswerCameFirst_data()
+    {
+        QTest::addColumn<bool>("answerFirst");
+        QTest::newRow("given up before the answer") << false;
+        QTest::newRow("given up after the answer") << true;
+    }
+
+    void aSignInGivenUpTakesEffectOnlyIfItsAnswerCameFirst()
+    {
+        QFETCH(bool, answerFirst);
+        await(BackendService::signInWithEmail(kDemoEmail, kDemoPassword));
+        QVERIFY(await(BackendService::requestAccountDeletion()));
+        await(BackendService::signOut());
+        const qsizetype logged = cloud->log().size();
+        // The answer, or else the withdrawal that follows it, is slow.
+        const QByteArray slowPath = answerFirst ? "/rest/v1/rpc/cancel_account_deletion" : "/auth/v1/token";
+        QCOMPARE(cloud->control(QStringLiteral("route"), R"({"path":")" + slowPath + R"(","delayMs":600,"times":1})").status,
+                 200);
+
+        const auto attempt = std::make_shared<BackendService::SignInAttempt>();
+        auto running = BackendService::signInWithEmail(kDemoEmail, kDemoPassword, attempt);
+        if (answerFirst)
+            QTRY_VERIFY(auth().currentSession());
+        else
+            QTest::qWait(200);
+        const std::optional<supabase::User> signedIn = attempt->giveUp();
+        const QString outcome = failureOf(std::move(running));
+        const QByteArray calls = cloud->log().mid(logged);
+
+        if (answerFirst) {
+            QCOMPARE(outcome, QStringLiteral("no failure"));
+            QVERIFY(signedIn);
+            QCOMPARE(signedIn->email(), kDemoEmail.toStdString());
+            QVERIFY(auth().currentSession());
+            QVERIFY(host->storedSession());
+            QVERIFY(billingStatus()["data"]["dataDeletionAt"].is_null());
+            return;
+        }
+        QCOMPARE(outcome, QStringLiteral("로그인 응답이 늦어 취소했습니다. 다시 시도해주세요."));
+        QVERIFY(!signedIn);
+        QVERIFY(!auth().currentSession());
+        QVERIFY(!host->storedSession());
+        QVERIFY2(!calls.contains("cancel_account_deletion"), calls.constData());
+        // The session the late answer made is ended in the cloud.
+        QVERIFY2(calls.contains("POST /auth/v1/logout 204"), calls.constData());
+        // Still scheduled for deletion: a sign-in outside the application withdraws nothing.
+        await(auth().signInWithPassword(kDemoEmail, kDemoPassword));
+        QVERIFY(billingStatus()["data"]["dataDeletionAt"].is_string());
+        await(BackendService::supabaseClient().rpc(QStringLiteral("cancel_account_deletion")));
     }
 
     void aRefusedPasswordReachesTheCallerUnchanged()

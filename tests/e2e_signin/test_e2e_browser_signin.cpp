@@ -96,6 +96,7 @@ private slots:
     void cleanup()
     {
         app_.reset();
+        endClientSignIn();
         // The tokens the browser brought back, and the stored session's.
         for (const QString &callback : browserLog(QStringLiteral("callback ")))
             secrets_ << LogCapture::tokensIn(callback);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,8 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "await.h"
+#include "cloud/backend_service.h"
 #include "log_capture.h"
 #include "signin_harness.h"
+#include "supabase/client.h"
 
 namespace {
 
@@ -90,6 +94,7 @@ private slots:
     void cleanup()
     {
         app_.reset();
+        endClientSignIn();
         secrets_ << LogCapture::tokensIn(e2e_keyring::storedSession());
         e2e_keyring::clearSession();
         e2e_cloud::control(QStringLiteral("/__control/reset"), {});
@@ -221,6 +226,55 @@ private slots:
         QTest::qWait(4000);
         QCOMPARE(app_->dialogs().size(), 1);
         QVERIFY(app_->homeEmail().isEmpty());
+    }
+
+    // The account is scheduled for deletion, and the cloud answers the sign-in only after the
+    // page has reported it failed: the late answer signs nobody in, withdraws nothing and loads
+    // nothing, and the session it made in the cloud is ended.
+    void aSignInReportedAsFailedTakesNoEffectWhenItsAnswerComesLate()
+    {
+        const QString deletionAt = QDateTime::currentDateTimeUtc().addDays(30).toString(Qt::ISODate);
+        QVERIFY(e2e_cloud::control(QStringLiteral("/__control/account-deletion"),
+                                   {{QStringLiteral("email"), demoEmail}, {QStringLiteral("dataDeletionAt"), deletionAt}}));
+        QVERIFY(launch());
+        const int limitMs = 3000;
+        QVERIFY(app_->setSignInTimeLimit(std::chrono::milliseconds(limitMs)));
+        QVERIFY(e2e_cloud::control(QStringLiteral("/__control/route"),
+                                   {{QStringLiteral("path"), QStringLiteral("/auth/v1/token")},
+                                    {QStringLiteral("delayMs"), limitMs + 2000},
+                                    {QStringLiteral("times"), 1}}));
+        const QString withdrawal = QStringLiteral("POST /rest/v1/rpc/cancel_account_deletion");
+        const QString logout = QStringLiteral("POST /auth/v1/logout");
+        const QString profile = QStringLiteral("GET /rest/v1/user_profiles");
+        const int tokensBefore = e2e_cloud::logCount(tokenRoute);
+        const int withdrawalsBefore = e2e_cloud::logCount(withdrawal);
+        const int logoutsBefore = e2e_cloud::logCount(logout);
+        const int profilesBefore = e2e_cloud::logCount(profile);
+        fillAndSubmit(demoEmail, demoPassword);
+
+        QVERIFY(app_->waitForDialog(limitMs + 5000));
+        QCOMPARE(app_->dialogs().first().title, QStringLiteral("로그인 실패"));
+        QCOMPARE(app_->dialogs().first().message, QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요."));
+        // The answer comes; what it would set off is done well within the wait after it.
+        QVERIFY(QTest::qWaitFor([&] { return e2e_cloud::logCount(tokenRoute) == tokensBefore + 1; }, 10000));
+        (void)QTest::qWaitFor([&] { return e2e_cloud::logCount(logout) == logoutsBefore + 1; }, 5000);
+        QTest::qWait(1000);
+
+        QVERIFY(e2e_keyring::storedSession().isEmpty());
+        QVERIFY(!BackendService::currentUser());
+        QVERIFY(app_->homeEmail().isEmpty());
+        QCOMPARE(app_->dialogs().size(), 1);
+        QCOMPARE(e2e_cloud::logCount(withdrawal), withdrawalsBefore);
+        QCOMPARE(e2e_cloud::logCount(profile), profilesBefore);
+        QCOMPARE(e2e_cloud::logCount(logout), logoutsBefore + 1);
+        // Still scheduled, as a client of its own reads it.
+        supabase::Client probe(e2e_cloud::baseUrl(), QStringLiteral(CORVANTA_CLOUD_ANON_KEY));
+        secrets_ << LogCapture::tokensIn(QString::fromStdString(
+            await(probe.auth().signInWithPassword(demoEmail, demoPassword)).session->toJson().dump()));
+        const supabase::Json billing = await(probe.rpc(QStringLiteral("get_my_membership_billing_status")));
+        QVERIFY2(billing["data"]["dataDeletionAt"].is_string(), billing.dump().c_str());
+        QVERIFY(e2e_cloud::control(QStringLiteral("/__control/account-deletion"),
+                                   {{QStringLiteral("email"), demoEmail}, {QStringLiteral("dataDeletionAt"), QJsonValue()}}));
     }
 
     void garbageStoredSessionLeavesTheFormIdleAndSilent()

@@ -15,6 +15,7 @@
 
 #include "account_cloud.h"
 #include "app_delegate.h"
+#include "base/navigator.h"
 #include "cloud/backend_service.h"
 #include "log_capture.h"
 #include "signin_harness.h"
@@ -23,6 +24,8 @@ namespace {
 
 const QString otherPassword = QStringLiteral("Other-user1!");
 const QString droppedLine = QStringLiteral("a link handed to the program while a user is signed in was dropped");
+const QString overtakenLine = QStringLiteral("a sign-in link was dropped: another sign-in took effect while it was checked");
+const QString linkSignInLine = QStringLiteral("signed in from a callback URL");
 
 // A sign-in callback carrying the tokens of that session answer, as the provider page sends it.
 QString signInLink(const QByteArray &sessionAnswer)
@@ -50,6 +53,9 @@ class TestE2eHandedLinks : public QObject {
     std::unique_ptr<LogCapture> log_;
     QStringList secrets_{demoPassword, otherPassword, QStringLiteral(CORVANTA_CLOUD_ANON_KEY)};
     QString otherEmail_;
+    QString thirdEmail_;
+    // The users a workspace was opened for, in order, since the test began.
+    QStringList homes_;
 
     bool launch(const char *drawnItem = "signInButton")
     {
@@ -64,12 +70,25 @@ class TestE2eHandedLinks : public QObject {
     }
 
     // A fresh session of the other account, as the link someone forges would carry.
-    QString otherAccountsLink()
+    QString otherAccountsLink() { return linkOf(otherEmail_, otherPassword); }
+
+    // A sign-in link with a fresh session of that account.
+    QString linkOf(const QString &email, const QString &password)
     {
-        const QByteArray answer = e2e_cloud::passwordSession(otherEmail_, otherPassword);
+        const QByteArray answer = e2e_cloud::passwordSession(email, password);
         secrets_ << LogCapture::tokensIn(QString::fromUtf8(answer));
         return signInLink(answer);
     }
+
+    // The cloud answers the next check of a link's tokens that late.
+    static bool delayNextTokenCheck(int delayMs)
+    {
+        return e2e_cloud::control(QStringLiteral("/__control/route"), {{QStringLiteral("path"), QStringLiteral("/auth/v1/user")},
+                                                                       {QStringLiteral("delayMs"), delayMs},
+                                                                       {QStringLiteral("times"), 1}});
+    }
+
+    int logged(const QString &line) const { return log_->text().count(line); }
 
     // Starts corvanta-ai again with these links, as a browser or any program may; it hands them
     // over to the running program. Its exit status.
@@ -97,17 +116,27 @@ private slots:
         QVERIFY2(e2e_cloud::start(&error), qPrintable(error));
         otherEmail_ = account_cloud::freshEmail(QStringLiteral("other"));
         QVERIFY(account_cloud::createConfirmedAccount(otherEmail_, otherPassword));
+        thirdEmail_ = account_cloud::freshEmail(QStringLiteral("third"));
+        QVERIFY(account_cloud::createConfirmedAccount(thirdEmail_, otherPassword));
     }
 
     void init()
     {
         e2e_keyring::clearSession();
         AppDelegate::pendingAuthCallbackUrls().clear();
+        QVERIFY(e2e_cloud::control(QStringLiteral("/__control/reset"), {}));
+        homes_.clear();
+        connect(Navigator::instance(), &Navigator::pageChanged, this, [this] {
+            if (Navigator::instance()->page() == Navigator::Home)
+                homes_ << Navigator::instance()->user().value(QStringLiteral("email")).toString();
+        });
     }
 
     void cleanup()
     {
+        disconnect(Navigator::instance(), &Navigator::pageChanged, this, nullptr);
         app_.reset();
+        endClientSignIn();
         secrets_ << LogCapture::tokensIn(e2e_keyring::storedSession());
         e2e_keyring::clearSession();
         const QStringList leaked = LogCapture::leaked(log_->text(), secrets_);
@@ -180,6 +209,93 @@ private slots:
         QVERIFY(app_->dialogs().isEmpty());
     }
 
+    // Signed out, B's sign-in link is handed over and the user signs in by e-mail right after,
+    // while the cloud is slow to check B's tokens: the user's workspace stays, and so does what
+    // the keyring holds.
+    void aLinkCheckedWhileTheUserSignsInByEmailChangesNothing()
+    {
+        QVERIFY(launch());
+        const int overtakenBefore = logged(overtakenLine);
+        QVERIFY(delayNextTokenCheck(1500));
+        QCOMPARE(handOver({otherAccountsLink()}), 0);
+        QVERIFY(signInAsDemo(*app_));
+        // B's check ends meanwhile; what it would have done is done well within this time.
+        (void)QTest::qWaitFor([&] { return logged(overtakenLine) > overtakenBefore; }, 5000);
+        QTest::qWait(500);
+
+        QCOMPARE(homes_, QStringList{demoEmail});
+        QCOMPARE(app_->homeEmail(), demoEmail);
+        QCOMPARE(BackendService::currentUser()->email(), demoEmail.toStdString());
+        QCOMPARE(storedEmail(), demoEmail);
+        QVERIFY2(app_->dialogs().isEmpty(), qPrintable(app_->describe()));
+        QCOMPARE(logged(overtakenLine), overtakenBefore + 1);
+    }
+
+    // Signed out, one hand-over carries sign-in links of several users, and the cloud is slow to
+    // check the first: one of them signs in, and no other replaces it.
+    void ofOneHandOverAtMostOneLinkSignsIn_data()
+    {
+        QTest::addColumn<QStringList>("users"); // "demo", "other", "third", one per link
+        QTest::newRow("two users") << QStringList{"demo", "other"};
+        QTest::newRow("eight links of three users")
+            << QStringList{"demo", "other", "third", "demo", "other", "third", "other", "demo"};
+    }
+
+    void ofOneHandOverAtMostOneLinkSignsIn()
+    {
+        QFETCH(QStringList, users);
+        QStringList links;
+        for (const QString &user : users) {
+            if (user == QLatin1String("demo"))
+                links << linkOf(demoEmail, demoPassword);
+            else
+                links << linkOf(user == QLatin1String("other") ? otherEmail_ : thirdEmail_, otherPassword);
+        }
+        QVERIFY(launch());
+        const int signInsBefore = logged(linkSignInLine);
+        const auto droppedSoFar = [this] { return logged(overtakenLine) + logged(droppedLine); };
+        const int droppedBefore = droppedSoFar();
+        QVERIFY(delayNextTokenCheck(2000));
+        QCOMPARE(handOver(links), 0);
+        QVERIFY2(app_->waitForHome(20000), qPrintable(app_->describe()));
+        // Every other link is dropped, the held-up one last.
+        (void)QTest::qWaitFor([&] { return droppedSoFar() == droppedBefore + users.size() - 1; }, 8000);
+        QTest::qWait(500);
+
+        QCOMPARE(logged(linkSignInLine), signInsBefore + 1);
+        QCOMPARE(droppedSoFar(), droppedBefore + users.size() - 1);
+        QCOMPARE(homes_.size(), 1);
+        QCOMPARE(app_->homeEmail(), homes_.first());
+        QCOMPARE(QString::fromStdString(BackendService::currentUser()->email()), homes_.first());
+        QCOMPARE(storedEmail(), homes_.first());
+        QVERIFY2(app_->dialogs().isEmpty(), qPrintable(app_->describe()));
+    }
+
+    // A link's failure shows its dialog while nobody is signed in; once a link of the same
+    // hand-over signs in, the dialog goes, and so does one opened again after an earlier closed.
+    void anErrorLinksDialogClosesOnceALinkSignsIn()
+    {
+        QVERIFY(launch());
+        const QString errorLink =
+            QStringLiteral("corvantaai://login-callback#error=server_error&error_description=Provider+failure");
+        QCOMPARE(handOver({errorLink}), 0);
+        QVERIFY2(app_->waitForDialog(10000), qPrintable(app_->describe()));
+        app_->click(app_->dialogs().first().confirm);
+        QVERIFY(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000));
+
+        QVERIFY(delayNextTokenCheck(1500));
+        QCOMPARE(handOver({otherAccountsLink(), errorLink}), 0);
+        QVERIFY2(app_->waitForDialog(10000), qPrintable(app_->describe()));
+        QCOMPARE(app_->dialogs().first().title, QStringLiteral("로그인 확인 필요"));
+        QVERIFY(app_->homeEmail().isEmpty());
+
+        QVERIFY2(app_->waitForHome(20000), qPrintable(app_->describe()));
+        QCOMPARE(app_->homeEmail(), otherEmail_);
+        QVERIFY2(QTest::qWaitFor([this] { return app_->dialogs().isEmpty(); }, 3000), qPrintable(app_->describe()));
+        QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-handed-links-error-closed-by-sign-in.png")));
+        QVERIFY2(!log_->text().contains(QLatin1String("TypeError")), qPrintable(log_->text().right(2000)));
+    }
+
     // Fifty error links in one hand-over: one dialog, saying the latest text, closed by one click.
     void aFloodOfErrorLinksGivesOneDialogThatOneClickCloses()
     {
@@ -216,6 +332,9 @@ private slots:
         QCOMPARE(app_->dialogs().size(), 1);
         QCOMPARE(app_->dialogs()[0].message, QStringLiteral("x").repeated(200) + QChar(0x2026));
         QVERIFY(app_->saveScreenshot(QStringLiteral("e2e-handed-links-long-error.png")));
+        // The log keeps the text as the dialog shows it, not the sender's whole text.
+        QVERIFY(log_->text().contains(QStringLiteral("x").repeated(200)));
+        QVERIFY(!log_->text().contains(QStringLiteral("x").repeated(201)));
     }
 };
 

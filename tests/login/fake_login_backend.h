@@ -30,6 +30,9 @@ public:
     int appleRequests = 0;
     int finishedRequests = 0;
     int abandonedBrowserSignIns = 0;
+    int abandonedEmailSignIns = 0;
+    // What an abandon answers: the user of a sign-in that had already taken effect, or none.
+    std::optional<supabase::User> signedInWhenAbandoned;
     ErrorCallback onError;
     SignedInCallback onSignedIn;
 
@@ -72,7 +75,17 @@ public:
         co_return co_await std::move(answering);
     }
 
-    void abandonBrowserSignIn() override { ++abandonedBrowserSignIns; }
+    std::optional<supabase::User> abandonBrowserSignIn() override
+    {
+        ++abandonedBrowserSignIns;
+        return signedInWhenAbandoned;
+    }
+
+    std::optional<supabase::User> abandonEmailSignIn() override
+    {
+        ++abandonedEmailSignIns;
+        return signedInWhenAbandoned;
+    }
 
 private:
     // Keeps the backend alive until the answer is given, as the real one does.

@@ -6,6 +6,7 @@
 #include "fake_login_backend.h"
 #include "account/sign_in/login_form_state.h"
 #include "base/navigator.h"
+#include "base/shown_failure_text.h"
 #include "account/sign_in/sign_in_cancellation.h"
 
 using namespace std::chrono_literals;
@@ -314,6 +315,74 @@ private slots:
         QCOMPARE(backend->abandonedBrowserSignIns, abandoned);
     }
 
+    // When the form's limit passes it gives the sign-in up and says it is delayed, unless the
+    // sign-in has just taken effect: then the user is signed in after all, with no message.
+    void aSignInWhoseLimitPassesIsGivenUpUnlessItTookEffect_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("tookEffect");
+        QTest::newRow("e-mail, not yet in effect") << "e-mail" << false;
+        QTest::newRow("e-mail, just took effect") << "e-mail" << true;
+        QTest::newRow("google, not yet in effect") << "google" << false;
+        QTest::newRow("google, just took effect") << "google" << true;
+    }
+
+    void aSignInWhoseLimitPassesIsGivenUpUnlessItTookEffect()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, tookEffect);
+        backend->delay = 300ms;
+        state->setTimeLimit(30ms);
+        if (tookEffect)
+            backend->signedInWhenAbandoned = FakeLoginBackend::user("late@corvanta.test");
+        state->setEmail(QStringLiteral("demo@corvanta.test"));
+        state->setPassword(QStringLiteral("corvanta-demo"));
+
+        road == "e-mail" ? state->signInWithEmail() : state->signInWithGoogle();
+        QTRY_VERIFY(!state->busy());
+        QCOMPARE(backend->abandonedEmailSignIns, road == "e-mail" ? 1 : 0);
+        QCOMPARE(backend->abandonedBrowserSignIns, road == "e-mail" ? 0 : 1);
+        if (tookEffect) {
+            QCOMPARE(messages->size(), 0);
+            QCOMPARE(homes, QStringList{QStringLiteral("late@corvanta.test")});
+        } else {
+            QCOMPARE(homes, QStringList());
+            QCOMPARE(onlyMessage().title, road == "e-mail" ? QStringLiteral("로그인 실패") : QStringLiteral("Google 로그인 실패"));
+            QCOMPARE(onlyMessage().message, QStringLiteral("로그인 응답이 지연되고 있습니다. 다시 시도해 주세요."));
+        }
+        // The answer that comes later is not the form's to use.
+        QTRY_COMPARE(backend->finishedRequests, 1);
+        QCOMPARE(homes.size(), tookEffect ? 1 : 0);
+        QCOMPARE(messages->size(), tookEffect ? 0 : 1);
+    }
+
+    // Once a user is signed in by any road, the dialog of a link's failure closes: its text no
+    // longer concerns them. A later failure, signed out again, opens it anew.
+    void theDialogOfALinksFailureClosesOnceSignedIn()
+    {
+        QSignalSpy requested(state.get(), &LoginFormState::callbackErrorRequested);
+        QSignalSpy withdrawn(state.get(), &LoginFormState::callbackErrorWithdrawn);
+        state->start();
+        backend->onError(QStringLiteral("Provider failure"));
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(withdrawn.size(), 0);
+
+        navigator->openHome({{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), QStringLiteral("a@corvanta.test")}});
+        QCOMPARE(withdrawn.size(), 1);
+        // Nothing open: nothing to close.
+        navigator->returnToSignIn();
+        navigator->openHome({{QStringLiteral("id"), QStringLiteral("u2")}, {QStringLiteral("email"), QStringLiteral("b@corvanta.test")}});
+        QCOMPARE(withdrawn.size(), 1);
+
+        navigator->returnToSignIn();
+        backend->onError(QStringLiteral("Provider failure"));
+        QCOMPARE(requested.size(), 2);
+        // A dialog closed by its own button is not closed again.
+        state->callbackErrorClosed();
+        navigator->openHome({{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), QStringLiteral("a@corvanta.test")}});
+        QCOMPARE(withdrawn.size(), 1);
+    }
+
     void startRegistersCallbacksAndRestoresTheSession_data()
     {
         QTest::addColumn<QString>("stored"); // "user", "none", "unreadable"
@@ -420,7 +489,7 @@ private slots:
     // The sender writes the text: the dialog shows it on one line and no longer than its limit.
     void failureTextsOfHandedOverLinksAreOneLineAndCut_data()
     {
-        const qsizetype limit = LoginFormState::maxCallbackErrorLength;
+        const qsizetype limit = maxHandedLinkTextLength;
         const QString ellipsis(QChar(0x2026));
         const QString clef = QString::fromUcs4(U"\U0001D11E"); // two UTF-16 units
         QTest::addColumn<QString>("error");

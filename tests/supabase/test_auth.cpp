@@ -462,6 +462,81 @@ private slots:
         QVERIFY(!f.client.auth().currentSession());
     }
 
+    // A caller that decides only once the answer is in (a sign-in given up meanwhile, one that
+    // another sign-in overtook) gets the session without the client switching to it.
+    void aSessionLeftToTheCallerIsAnsweredButNotInstalled_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("signedInBefore");
+        QTest::newRow("password, signed out") << "password" << false;
+        QTest::newRow("password, another session current") << "password" << true;
+        QTest::newRow("callback, signed out") << "callback" << false;
+        QTest::newRow("callback, another session current") << "callback" << true;
+    }
+    void aSessionLeftToTheCallerIsAnsweredButNotInstalled()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, signedInBefore);
+        Fixture f;
+        auto &auth = f.client.auth();
+        if (signedInBefore)
+            await(auth.recoverSession(QString::fromStdString(storedSession(nowPlus(3600)).toJson().dump())));
+        std::optional<Session> answered;
+        if (operation == "password") {
+            f.server.reply("POST", "/auth/v1/token", {200, sessionAnswer});
+            answered = await(auth.signInWithPassword("kim@example.com", "pw", supabase::SessionInstall::ByCaller)).session;
+        } else {
+            f.server.reply("GET", "/auth/v1/user", {200, R"({"id":"u1","email":"kim@example.com"})"});
+            answered = await(auth.getSessionFromUrl(
+                QUrl(QStringLiteral("corvantaai://login-callback#access_token=at-1&expires_in=3600&refresh_token=rt-1&token_type=bearer")),
+                supabase::SessionInstall::ByCaller));
+        }
+        QVERIFY(answered);
+        QCOMPARE(answered->accessToken, std::string("at-1"));
+        QCOMPARE(answered->user.email(), std::string("kim@example.com"));
+        QCOMPARE(auth.currentSession().has_value(), signedInBefore);
+        if (signedInBefore)
+            QCOMPARE(auth.currentSession()->accessToken, std::string("at-old"));
+
+        // Taken into effect, it is the one later requests carry.
+        auth.setSession(*answered);
+        QCOMPARE(auth.currentUser()->email(), std::string("kim@example.com"));
+        f.server.reply("POST", "/rest/v1/rpc/ping", {200, "true"});
+        await(f.client.rpc("ping"));
+        QCOMPARE(f.server.last().header("Authorization"), std::string("Bearer at-1"));
+    }
+
+    void endSessionEndsThatSessionAndLeavesTheCurrentOne_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("raised");
+        QTest::newRow("ended") << 204 << false;
+        QTest::newRow("already unknown (403)") << 403 << false;
+        QTest::newRow("server failure") << 500 << true;
+    }
+    void endSessionEndsThatSessionAndLeavesTheCurrentOne()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, raised);
+        Fixture f;
+        auto &auth = f.client.auth();
+        await(auth.recoverSession(QString::fromStdString(storedSession(nowPlus(3600)).toJson().dump())));
+        Session late = storedSession(nowPlus(3600));
+        late.accessToken = "at-late";
+        f.server.reply("POST", "/auth/v1/logout", {status, ""});
+        bool threw = false;
+        try {
+            await(auth.endSession(late));
+        } catch (const AuthException &) {
+            threw = true;
+        }
+        QCOMPARE(threw, raised);
+        const auto request = f.server.last();
+        QCOMPARE(request.target, std::string("/auth/v1/logout?scope=local"));
+        QCOMPARE(request.header("Authorization"), std::string("Bearer at-late"));
+        QCOMPARE(auth.currentSession()->accessToken, std::string("at-old"));
+    }
+
     void signOutWithoutSessionSendsNothing()
     {
         Fixture f;

@@ -9,6 +9,8 @@
 
 #include "account/sign_in/login_form_state.h"
 #include "app_delegate.h"
+#include "await.h"
+#include "cloud/backend_service.h"
 #include "channels/single_instance.h"
 #include "main_flutter_window.h"
 #include "program_runner.h"
@@ -220,6 +222,12 @@ bool SignInHarness::saveScreenshot(const QString &name) const
     // A couple of frames so that a just-opened dialog has finished appearing.
     QTest::qWait(400);
     return ::saveScreenshot(window_->grabWindow(), name);
+}
+
+void endClientSignIn()
+{
+    if (BackendService::currentUser())
+        await(BackendService::supabaseClient().auth().signOut());
 }
 
 std::unique_ptr<SignInHarness> launchSignInPage(const QString &drawnItem)

@@ -85,6 +85,10 @@ bool enterDemoCredentials(const SignInHarness &app);
 // not happen within limitMs.
 bool signInAsDemo(const SignInHarness &app, int limitMs = 20000);
 
+// Ends the sign-in that the process's one cloud client holds, so that the next harness starts
+// signed out as a new launch of the program does: a suite's harnesses share that client.
+void endClientSignIn();
+
 // A started harness whose sign-in page has drawn the item of that objectName and whose form
 // state is there (the busy checks read it); nullptr, with a warning, when it did not get there.
 std::unique_ptr<SignInHarness> launchSignInPage(const QString &drawnItem);

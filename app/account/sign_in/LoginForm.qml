@@ -26,8 +26,11 @@ Item {
         onMessageRequested: (title, message) => form.showMessageDialog(message, title)
         onSignUpDialogRequested: (request) => Dialogs.open(signUpDialog, form, request)
         onPasswordResetDialogRequested: (request) => Dialogs.open(passwordResetDialog, form, request)
-        onCallbackErrorRequested: (title) => form.showMessageDialog(Qt.binding(() => formState.callbackError), title)
-                                                 .closed.connect(formState.callbackErrorClosed)
+        onCallbackErrorRequested: (title) => {
+            const dialog = form.showMessageDialog(Qt.binding(() => formState.callbackError), title)
+            dialog.closed.connect(formState.callbackErrorClosed)
+            formState.callbackErrorWithdrawn.connect(dialog.close)
+        }
     }
 
 

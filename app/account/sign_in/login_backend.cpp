@@ -21,15 +21,25 @@ public:
 
     QCoro::Task<supabase::AuthResponse> signInWithEmail(QString email, QString password) override
     {
-        return BackendService::signInWithEmail(std::move(email), std::move(password));
+        auto attempt = std::make_shared<BackendService::SignInAttempt>();
+        emailAttempt_ = attempt;
+        return BackendService::signInWithEmail(std::move(email), std::move(password), std::move(attempt));
     }
 
     QCoro::Task<supabase::User> signInWithGoogle() override { return service_.signInWithGoogle(); }
     QCoro::Task<supabase::User> signInWithApple() override { return service_.signInWithApple(); }
-    void abandonBrowserSignIn() override { service_.abandonOAuth(); }
+    std::optional<supabase::User> abandonBrowserSignIn() override { return service_.abandonOAuth(); }
+
+    std::optional<supabase::User> abandonEmailSignIn() override
+    {
+        const auto attempt = emailAttempt_.lock();
+        return attempt ? attempt->giveUp() : std::nullopt;
+    }
 
 private:
     BackendService service_;
+    // The latest e-mail sign-in while it runs; it belongs to the sign-in's own frame.
+    std::weak_ptr<BackendService::SignInAttempt> emailAttempt_;
 };
 
 } // namespace

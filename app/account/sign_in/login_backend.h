@@ -28,8 +28,11 @@ public:
     virtual QCoro::Task<supabase::User> signInWithGoogle() = 0;
     virtual QCoro::Task<supabase::User> signInWithApple() = 0;
     // Nobody waits for the running browser sign-in any more (the form's limit passed or the
-    // form is gone): it ends, and its late result is not used.
-    virtual void abandonBrowserSignIn() = 0;
+    // form is gone): unless it has already taken effect, it ends, and its late result takes no
+    // effect. Answers the user it signed in when it had taken effect.
+    virtual std::optional<supabase::User> abandonBrowserSignIn() = 0;
+    // The same for the running e-mail sign-in, once the form's limit has passed.
+    virtual std::optional<supabase::User> abandonEmailSignIn() = 0;
 };
 
 // The application's backend service; one instance per call, so that one form has one browser

@@ -8,6 +8,7 @@
 #include "account/sign_up/sign_up_dialog.h"
 #include "base/failure_log.h"
 #include "base/log_categories.h"
+#include "base/shown_failure_text.h"
 #include "base/with_timeout.h"
 #include "engine/platform_exception.h"
 #include "sign_in_cancellation.h"
@@ -22,18 +23,6 @@ const QString unreachableText = QStringLiteral("Supabase 연결을 확인하지 
 void logSignInFailure(const char *road)
 {
     qCWarning(lcSession) << road << "sign-in failed:" << describeFailure(std::current_exception());
-}
-
-// The text comes from whoever sent the link: one line, and no longer than a dialog can hold.
-QString shownCallbackError(const QString &message)
-{
-    QString text = message.simplified();
-    if (text.size() <= LoginFormState::maxCallbackErrorLength)
-        return text;
-    qsizetype kept = LoginFormState::maxCallbackErrorLength;
-    if (text.at(kept - 1).isHighSurrogate())
-        --kept;
-    return text.left(kept) + QChar(0x2026);
 }
 
 } // namespace
@@ -90,6 +79,8 @@ void LoginFormState::start()
     if (started_)
         return;
     started_ = true;
+    if (navigator_)
+        connect(navigator_, &Navigator::pageChanged, this, &LoginFormState::onPageChanged);
     listenForAuthCallbacks();
     restoreStoredSession();
 }
@@ -156,7 +147,7 @@ void LoginFormState::onAuthError(const QString &message)
 {
     if (isCancellationMessage(message))
         return;
-    const QString shown = shownCallbackError(message);
+    const QString shown = handedLinkText(message);
     if (shown != callbackError_) {
         callbackError_ = shown;
         emit callbackErrorChanged();
@@ -165,6 +156,14 @@ void LoginFormState::onAuthError(const QString &message)
         callbackErrorShown_ = true;
         emit callbackErrorRequested(QStringLiteral("로그인 확인 필요"));
     }
+}
+
+void LoginFormState::onPageChanged()
+{
+    if (!callbackErrorShown_ || !navigator_ || navigator_->page() != Navigator::Home)
+        return;
+    callbackErrorShown_ = false;
+    emit callbackErrorWithdrawn();
 }
 
 QCoro::Task<> LoginFormState::listenForAuthCallbacks()
@@ -227,8 +226,13 @@ QCoro::Task<> LoginFormState::runEmailSignIn()
         auto signingIn = withTimeout(backend->signInWithEmail(email, password), timeLimit_);
         response = co_await std::move(signingIn);
     } catch (const TimeoutException &) {
-        logSignInFailure("e-mail");
-        failure = delayedText;
+        // Given up, unless it has just taken effect: then the user is signed in after all.
+        if (const auto user = backend->abandonEmailSignIn()) {
+            response = supabase::AuthResponse{std::nullopt, *user};
+        } else {
+            logSignInFailure("e-mail");
+            failure = delayedText;
+        }
     } catch (const supabase::AuthException &error) {
         logSignInFailure("e-mail");
         // An unreachable server's transport text means nothing to the user: it counts as a
@@ -263,11 +267,13 @@ QCoro::Task<> LoginFormState::runProviderSignIn(QString label, std::function<QCo
         auto signingIn = withTimeout(signIn(), timeLimit_);
         user = co_await std::move(signingIn);
     } catch (const TimeoutException &) {
-        logSignInFailure("browser");
         // The browser may still be open: its session must not take the next URL the program
-        // is handed (a payment return, say).
-        backend->abandonBrowserSignIn();
-        failure = delayedText;
+        // is handed (a payment return, say). A sign-in that has just taken effect stands.
+        user = backend->abandonBrowserSignIn();
+        if (!user) {
+            logSignInFailure("browser");
+            failure = delayedText;
+        }
     } catch (const supabase::AuthException &error) {
         logSignInFailure("browser");
         const QString message = QString::fromStdString(error.message());

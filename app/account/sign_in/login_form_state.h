@@ -32,8 +32,8 @@ class LoginFormState : public QObject, public QQmlParserStatus {
     // The view is on screen. A view made ahead of time (while the release gate still waits)
     // starts its work only once it is shown.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
-    // What the dialog of a handed-over link's failure says: the latest failure, on one line,
-    // cut after maxCallbackErrorLength characters (an ellipsis marks the cut).
+    // What the dialog of a handed-over link's failure says: the latest failure, as
+    // handedLinkText gives it.
     Q_PROPERTY(QString callbackError READ callbackError NOTIFY callbackErrorChanged)
 
 public:
@@ -42,8 +42,6 @@ public:
     using DialogOpener = std::function<QCoro::Task<std::optional<QString>>(QString initialEmail)>;
 
     static constexpr std::chrono::milliseconds signInTimeLimit{35000};
-    // Enough for any service's failure text; the rest of a longer one is left out.
-    static constexpr qsizetype maxCallbackErrorLength = 200;
 
     // With the application's backend service (as the view creates it).
     explicit LoginFormState(QObject *parent = nullptr);
@@ -111,12 +109,15 @@ signals:
     // and call callbackErrorClosed once it closed. Not asked again while that dialog is open:
     // a flood of links gives one dialog, showing the latest failure.
     void callbackErrorRequested(const QString &title);
+    // Close that dialog: a user is signed in, and a link's failure no longer concerns them.
+    void callbackErrorWithdrawn();
 
 private:
     void setBusy(bool busy);
     void showMessage(const QString &title, const QString &message) { emit messageRequested(title, message); }
     void openHome(const supabase::User &user);
     void onAuthError(const QString &message);
+    void onPageChanged();
     QCoro::Task<> listenForAuthCallbacks();
 
     std::shared_ptr<LoginBackend> backend_;

@@ -27,6 +27,11 @@ struct AuthResponse {
     std::optional<User> user;
 };
 
+// What a sign-in does with the session it answers: makes it the current session at once, or
+// only answers it, for a caller that decides once the answer is in whether it takes effect
+// (setSession when it does, endSession when it does not).
+enum class SessionInstall { Now, ByCaller };
+
 // The auth service (endpoints under /auth/v1). Reached as Client::auth(). Every failure is an
 // AuthException: a refusal carries the HTTP status and the service's error code; a request
 // that got no answer carries neither. Operations that answer a session install it as the
@@ -39,7 +44,8 @@ public:
     std::optional<User> currentUser() const;
 
     // POST /token?grant_type=password.
-    QCoro::Task<AuthResponse> signInWithPassword(QString email, QString password);
+    QCoro::Task<AuthResponse> signInWithPassword(QString email, QString password,
+                                                 SessionInstall install = SessionInstall::Now);
 
     // POST /token?grant_type=refresh_token. An answer without a session fails. Callers that
     // ask with the same token while its refresh is running share that one request and its
@@ -61,16 +67,23 @@ public:
     // Takes the session from a sign-in redirect: its fragment (and query) parameters.
     // "error_description" (or "error") there fails with that text; otherwise the tokens are
     // required and the user is fetched with GET /user under the new access token.
-    QCoro::Task<Session> getSessionFromUrl(QUrl url);
+    QCoro::Task<Session> getSessionFromUrl(QUrl url, SessionInstall install = SessionInstall::Now);
+
+    // Makes the session the current one, as it is (no request).
+    void setSession(Session session);
 
     // Installs the session stored as Session::toJson text; an expired one is refreshed with its
     // refresh token first. Text without a usable session, or expired without a refresh token,
     // fails.
     QCoro::Task<AuthResponse> recoverSession(QString json);
 
-    // Drops the current session, then asks the service to end it (POST /logout?scope=local).
-    // The service's 401, 403 and 404 answers are ignored; other failures are raised.
+    // Drops the current session, then asks the service to end it (endSession).
     QCoro::Task<> signOut();
+
+    // Asks the service to end this session (POST /logout?scope=local under its access token),
+    // current or not; the current session is left as it is. The service's 401, 403 and 404
+    // answers (the session is already gone) are ignored; other failures are raised.
+    QCoro::Task<> endSession(Session session);
 
     // PUT /user {"data": data}: replaces the user metadata; the current session's user becomes
     // the answer. Fails without a current session.
