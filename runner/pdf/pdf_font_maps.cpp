@@ -108,9 +108,11 @@ std::optional<FontTexts> matchFirstUses(const PdfObjectFile &file, const PdfText
 
 QByteArray utf16Hex(const QString &text)
 {
-    // A destination holds at most 512 bytes; a longer cluster keeps its first characters whole.
-    QString kept = text.left(256);
-    if (kept.size() == 256 && kept.back().isHighSurrogate())
+    // Poppler reads an entry only when it fits its 255-byte tokens (63 UTF-16 units): a longer
+    // cluster (a letter under dozens of marks) keeps its first characters whole.
+    constexpr qsizetype mostUnits = 63;
+    QString kept = text.left(mostUnits);
+    if (kept.size() == mostUnits && kept.back().isHighSurrogate())
         kept.chop(1);
     QByteArray hex;
     for (const QChar c : kept)
@@ -131,7 +133,9 @@ QByteArray toUnicodeStream(const QMap<quint16, GlyphText> &texts)
                      "endcodespacerange\n";
     QList<QByteArray> entries;
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-        if (it.key() != 0) // the missing glyph stands for nothing
+        // The missing glyph, and a glyph that a character was drawn with besides the one that
+        // stands for it, stand for nothing: a map entry needs at least one character.
+        if (it.key() != 0 && !it->text.isEmpty())
             entries.append('<' + QByteArray::number(it.key(), 16).rightJustified(4, '0').toUpper() + "> <" +
                            utf16Hex(it->text) + ">\n");
     }
