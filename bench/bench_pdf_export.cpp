@@ -1,13 +1,17 @@
-// Times the PDF export of a two-hour recording: from the "savePdf" call on the channel to the
-// answer, which comes once the file is complete on the Desktop. Beside it, interleaved, the same
-// text printed to PDF by headless Chromium (what a browser-based client does). While our export
-// runs, a 10 ms timer on the calling thread records the longest gap between its ticks.
+// Times the PDF export of a recording: from the "savePdf" call on the channel to the answer, which
+// comes once the file is complete on the Desktop. The recording has a summary, a mind map and a
+// transcript of 1,500 segments (two hours), or of each length --segments lists. Beside it,
+// interleaved, the same text printed to PDF by headless Chromium (what a browser-based client
+// does). While our export runs, a 10 ms timer on the calling thread records the longest gap
+// between its ticks.
 //
-//   bench_pdf_export [--runs N] [--browser PATH | --no-browser]
+//   bench_pdf_export [--runs N] [--segments N,N,...] [--isolated] [--browser PATH | --no-browser]
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,7 +34,6 @@
 
 namespace {
 
-constexpr int segmentCount = 1500;
 const QStringList sentences = {
     QStringLiteral("오늘 회의에서는 다음 분기 제품 출시 일정과 마케팅 예산을 함께 검토했습니다."),
     QStringLiteral("고객 인터뷰 결과를 보면 녹음 파일 검색 기능에 대한 요구가 가장 많았습니다."),
@@ -94,7 +97,9 @@ QByteArray mindMapPng()
     return png;
 }
 
-Payload twoHourRecording()
+// isolated: the speaker and the text of each transcript line set apart with U+2068 ... U+2069, as
+// the application sets apart text from the cloud inside its own lines.
+Payload recording(int segmentCount, bool isolated)
 {
     Payload payload;
     payload.title = QStringLiteral("주간 전략 회의 (2시간)");
@@ -108,7 +113,9 @@ Payload twoHourRecording()
     payload.textSections.append({QStringLiteral("마인드맵"), QStringLiteral("마인드맵 이미지를 다음 페이지에 포함했습니다.")});
     QStringList transcript;
     for (int i = 0; i < segmentCount; ++i) {
-        transcript << QStringLiteral("%1  화자 %2: %3").arg(clock(i * 7200 / segmentCount)).arg(i % 3 + 1).arg(sentences[i % 6]);
+        const QString speaker = QStringLiteral("화자 %1").arg(i % 3 + 1);
+        transcript << (isolated ? QStringLiteral("%1  \u2068%2\u2069: \u2068%3\u2069") : QStringLiteral("%1  %2: %3"))
+                          .arg(clock(i * 7200 / segmentCount), speaker, sentences[i % 6]);
     }
     payload.textSections.append({QStringLiteral("전사"), transcript.join(QLatin1Char('\n'))});
     payload.mindMapPng = mindMapPng();
@@ -156,8 +163,16 @@ qint64 median(QList<qint64> values)
 struct ExportRun {
     qint64 elapsedUs = 0;
     qint64 longestGapUs = 0;
+    qint64 callingThreadCpuUs = 0; // what the calling thread itself worked meanwhile
     bool ok = false;
 };
+
+qint64 threadCpuUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
 
 ExportRun exportOnce(engine::BinaryMessenger &app, const engine::Value &arguments)
 {
@@ -172,6 +187,7 @@ ExportRun exportOnce(engine::BinaryMessenger &app, const engine::Value &argument
     });
     bool answered = false;
     QEventLoop loop;
+    const qint64 cpuAtStart = threadCpuUs();
     QElapsedTimer clock;
     clock.start();
     sinceTick.start();
@@ -187,6 +203,7 @@ ExportRun exportOnce(engine::BinaryMessenger &app, const engine::Value &argument
         loop.exec();
     // The gap still open when the answer came counts too.
     run.longestGapUs = std::max(run.longestGapUs, sinceTick.nsecsElapsed() / 1000);
+    run.callingThreadCpuUs = threadCpuUs() - cpuAtStart;
     return run;
 }
 
@@ -216,35 +233,12 @@ QString pdfPages(const QString &pdf)
     return QStringLiteral("?");
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Exports a recording of segmentCount transcript segments: once cold, then runs times, each
+// followed by the browser's print when there is a browser; prints the figures.
+bool measure(int segmentCount, bool isolated, engine::BinaryMessenger &app, const QTemporaryDir &home, int runs,
+             const QString &browser)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8()); // the exports land on a Desktop of the benchmark's own
-    qunsetenv("XDG_CONFIG_HOME");
-    QApplication application(argc, argv);
-
-    QCommandLineParser options;
-    options.addOption({QStringLiteral("runs"), QStringLiteral("Measured runs of each."), QStringLiteral("N"), QStringLiteral("11")});
-    options.addOption({QStringLiteral("browser"), QStringLiteral("Chromium to compare with."), QStringLiteral("PATH"),
-                       QStringLiteral("chromium")});
-    options.addOption({QStringLiteral("no-browser"), QStringLiteral("Measure the export alone.")});
-    options.addHelpOption();
-    options.process(application);
-    const int runs = std::max(1, options.value(QStringLiteral("runs")).toInt());
-    const QString browser =
-        options.isSet(QStringLiteral("no-browser")) ? QString() : QStandardPaths::findExecutable(options.value(QStringLiteral("browser")));
-
-    engine::BinaryMessenger host;
-    engine::BinaryMessenger app;
-    engine::BinaryMessenger::connect(host, app);
-    QObject owner;
-    engine::MethodChannel(&host, channel_names::pdfExport).setMethodCallHandler(pdfExportChannelHandler(&owner));
-
-    const Payload payload = twoHourRecording();
+    const Payload payload = recording(segmentCount, isolated);
     const engine::Value arguments = channelArguments(payload);
     const QString desktop = home.filePath(QStringLiteral("Desktop"));
     const QString ourPdf = desktop + QLatin1Char('/') + payload.title + QStringLiteral(".pdf");
@@ -264,8 +258,8 @@ int main(int argc, char **argv)
     // The first export also loads fonts and starts the worker thread: shown apart.
     const ExportRun cold = exportOnce(app, arguments);
     if (!cold.ok) {
-        std::fprintf(stderr, "the export failed\n");
-        return 1;
+        std::fprintf(stderr, "the export of %d segments failed\n", segmentCount);
+        return false;
     }
     const QString ourPages = pdfPages(ourPdf);
     const qint64 ourSize = QFileInfo(ourPdf).size();
@@ -275,14 +269,16 @@ int main(int argc, char **argv)
 
     QList<qint64> ours;
     QList<qint64> gaps;
+    QList<qint64> callingCpu;
     QList<qint64> theirs;
     for (int i = 0; i < runs; ++i) {
         const ExportRun run = exportOnce(app, arguments);
         QFile::remove(ourPdf);
         if (!run.ok)
-            return 1;
+            return false;
         ours << run.elapsedUs;
         gaps << run.longestGapUs;
+        callingCpu << run.callingThreadCpuUs;
         if (!browser.isEmpty()) {
             const qint64 elapsed = browserOnce(browser, htmlFile, browserPdf);
             if (elapsed > 0)
@@ -290,19 +286,62 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("document: %d transcript segments, %s pages, %.1f MB on disk; mind map %lld KB PNG\n", segmentCount,
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("\ndocument: %d transcript segments, %s pages, %.1f MB on disk; mind map %lld KB PNG\n", segmentCount,
                 qPrintable(ourPages), ourSize / 1e6, static_cast<long long>(payload.mindMapPng.size() / 1024));
     std::printf("savePdf, first call:        %8.1f ms (longest UI gap %.1f ms)\n", cold.elapsedUs / 1e3, cold.longestGapUs / 1e3);
     std::printf("savePdf, median of %2d:      %8.1f ms (min %.1f, max %.1f)\n", runs, median(ours) / 1e3,
                 *std::min_element(ours.begin(), ours.end()) / 1e3, *std::max_element(ours.begin(), ours.end()) / 1e3);
+    std::printf("per 1,000 segments:         %8.1f ms (median)\n", median(ours) / 1e3 * 1000 / segmentCount);
     std::printf("longest UI-thread gap:      %8.1f ms (10 ms timer; worst of all runs)\n",
                 *std::max_element(gaps.begin(), gaps.end()) / 1e3);
+    std::printf("calling thread's own work:  %8.1f ms (median CPU time during an export)\n", median(callingCpu) / 1e3);
+    std::printf("peak memory of the process: %8.1f MB so far\n", usage.ru_maxrss / 1024.0);
     if (!theirs.isEmpty()) {
         std::printf("Chromium print, median of %2lld: %6.1f ms (min %.1f, max %.1f), %s pages\n",
                     static_cast<long long>(theirs.size()), median(theirs) / 1e3,
                     *std::min_element(theirs.begin(), theirs.end()) / 1e3, *std::max_element(theirs.begin(), theirs.end()) / 1e3,
                     qPrintable(pdfPages(browserPdf)));
         std::printf("ratio Chromium / savePdf:   %8.1f x\n", double(median(theirs)) / double(median(ours)));
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8()); // the exports land on a Desktop of the benchmark's own
+    qunsetenv("XDG_CONFIG_HOME");
+    QApplication application(argc, argv);
+
+    QCommandLineParser options;
+    options.addOption({QStringLiteral("runs"), QStringLiteral("Measured runs of each."), QStringLiteral("N"), QStringLiteral("11")});
+    options.addOption({QStringLiteral("browser"), QStringLiteral("Chromium to compare with."), QStringLiteral("PATH"),
+                       QStringLiteral("chromium")});
+    options.addOption({QStringLiteral("segments"), QStringLiteral("Transcript lengths to measure, comma-separated."),
+                       QStringLiteral("N,N,..."), QStringLiteral("1500")});
+    options.addOption({QStringLiteral("isolated"), QStringLiteral("Set apart each line's speaker and text.")});
+    options.addOption({QStringLiteral("no-browser"), QStringLiteral("Measure the export alone.")});
+    options.addHelpOption();
+    options.process(application);
+    const int runs = std::max(1, options.value(QStringLiteral("runs")).toInt());
+    const QString browser =
+        options.isSet(QStringLiteral("no-browser")) ? QString() : QStandardPaths::findExecutable(options.value(QStringLiteral("browser")));
+
+    engine::BinaryMessenger host;
+    engine::BinaryMessenger app;
+    engine::BinaryMessenger::connect(host, app);
+    QObject owner;
+    engine::MethodChannel(&host, channel_names::pdfExport).setMethodCallHandler(pdfExportChannelHandler(&owner));
+
+    for (const QString &count : options.value(QStringLiteral("segments")).split(QLatin1Char(','))) {
+        if (!measure(count.toInt(), options.isSet(QStringLiteral("isolated")), app, home, runs, browser))
+            return 1;
     }
     return 0;
 }

@@ -14,16 +14,17 @@ packages=(
   # Qt's own dialogs in Korean (qt_ko.qm and the module catalogues it names)
   qt6-translations-l10n
   libgl-dev libglx-dev libegl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev
-  # coroutines, JSON, keychain
-  qcoro-qt6-dev nlohmann-json3-dev libsecret-1-dev
+  # coroutines, JSON, keychain; zlib to read back the PDF writer's page contents
+  qcoro-qt6-dev nlohmann-json3-dev libsecret-1-dev zlib1g-dev
   # audio playback
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  # fonts
-  fonts-noto-cjk fonts-noto-cjk-extra fonts-material-design-icons-iconfont fontconfig
+  # fonts (colour emoji as the desktop shows them, also in PDFs)
+  fonts-noto-cjk fonts-noto-cjk-extra fonts-material-design-icons-iconfont fonts-noto-color-emoji fontconfig
   # local cloud
   libcpp-httplib-dev libsqlite3-dev libssl-dev sqlite3
   # tests: keyring on a private bus, PDFs, virtual display, benchmarks, demo audio
-  dbus dbus-x11 gnome-keyring libsecret-tools poppler-utils python3-pypdf xvfb xauth x11-utils
+  dbus dbus-x11 gnome-keyring libsecret-tools poppler-utils python3-pypdf python3-pdfminer mupdf-tools
+  xvfb xauth x11-utils
   libbenchmark-dev espeak-ng sox libsox-fmt-all curl python3 imagemagick
   xdg-utils desktop-file-utils libglib2.0-bin
   # rendering the logo artwork from its vector source (scripts/render-logo.sh)

@@ -1,6 +1,8 @@
 #include "pdf_export_channel.h"
 
+#include <exception>
 #include <memory>
+#include <new>
 
 #include <QDir>
 #include <QFutureWatcher>
@@ -13,7 +15,6 @@
 #include "channel_args.h"
 #include "ensure_folder.h"
 #include "log_categories.h"
-#include "pdf/corvanta_pdf_writer.h"
 #include "pdf/pdf_file_names.h"
 
 using engine::MethodResult;
@@ -78,12 +79,31 @@ std::optional<QString> prepareDesktopFolder(const MethodResult &result)
     return folder;
 }
 
+// Runs the writer so that whatever it throws is answered as a failure like any other: taken from
+// the finished task, a thrown failure would unwind through the window's event loop and end the
+// program.
+std::optional<QString> writeCatchingFailures(const PdfDocumentWriter &write, const QString &path, const QString &title,
+                                             const QList<PdfSection> &sections)
+{
+    try {
+        return write(path, title, sections);
+    } catch (const std::bad_alloc &) {
+        qCWarning(lcHostPdf) << "the document did not fit in memory";
+        return QStringLiteral("PDF를 만들 메모리가 부족합니다.");
+    } catch (const std::exception &failure) {
+        qCWarning(lcHostPdf) << "the document could not be written:" << failure.what();
+    } catch (...) {
+        qCWarning(lcHostPdf) << "the document could not be written: unknown failure";
+    }
+    return QStringLiteral("PDF를 만드는 중에 예상하지 못한 오류가 났습니다.");
+}
+
 // Paths chosen for exports still being written: their files appear only when complete, so
 // without this two quick exports of one name would both pick it.
 using ReservedPaths = std::shared_ptr<QSet<QString>>;
 
 void savePdf(const Value &arguments, const MethodResult &result, QObject *owner, QThreadPool *writers,
-             const ReservedPaths &reserved)
+             const ReservedPaths &reserved, const PdfDocumentWriter &write)
 {
     std::optional<SavePdfRequest> request = readSavePdfRequest(arguments);
     if (!request) {
@@ -107,8 +127,8 @@ void savePdf(const Value &arguments, const MethodResult &result, QObject *owner,
         else
             result.success(Value(path.toStdString()));
     });
-    watcher->setFuture(QtConcurrent::run(writers, [path, title = request->title, sections = request->sections] {
-        return writeCorvantaPdf(path, title, sections);
+    watcher->setFuture(QtConcurrent::run(writers, [write, path, title = request->title, sections = request->sections] {
+        return writeCatchingFailures(write, path, title, sections);
     }));
 }
 
@@ -122,13 +142,13 @@ PdfSection pdfSectionFromMap(const engine::ValueMap &map)
     return section;
 }
 
-engine::MethodCallHandler pdfExportChannelHandler(QObject *owner)
+engine::MethodCallHandler pdfExportChannelHandler(QObject *owner, PdfDocumentWriter write)
 {
     // Writers draw with the application's fonts, which go with the application object. The pool
     // goes with the owner (the window, destroyed first) and waits for documents still being
     // written, so quitting right after an export completes the file instead of crashing.
     QPointer<QThreadPool> writers = owner ? new QThreadPool(owner) : nullptr;
-    return [owner = QPointer<QObject>(owner), writers, reserved = std::make_shared<QSet<QString>>()](
+    return [owner = QPointer<QObject>(owner), writers, reserved = std::make_shared<QSet<QString>>(), write = std::move(write)](
                const engine::MethodCall &call, const MethodResult &result) {
         if (call.method != "savePdf") {
             result.notImplemented();
@@ -136,6 +156,6 @@ engine::MethodCallHandler pdfExportChannelHandler(QObject *owner)
         }
         if (!owner || !writers)
             return;
-        savePdf(call.arguments, result, owner.data(), writers.data(), reserved);
+        savePdf(call.arguments, result, owner.data(), writers.data(), reserved, write);
     };
 }

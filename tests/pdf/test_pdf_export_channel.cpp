@@ -1,3 +1,6 @@
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <QTimer>
 
@@ -335,6 +339,51 @@ private slots:
         QCOMPARE(reply.error.message, std::string("PDF를 저장하지 못했습니다."));
         QCOMPARE(textOf(reply.error.details), QStringLiteral("PDF 컨텍스트를 만들지 못했습니다."));
         QCOMPARE(entriesOf(desktop()), QStringList{});
+    }
+
+    // A writer that fails, whether it says so or throws, is answered "pdf_save_failed" (which the
+    // application shows as its failure dialog); its thread is free again and the name it had
+    // taken goes to the next export.
+    void failingWriterIsAnsweredAndFreesItsThread_data()
+    {
+        QTest::addColumn<std::function<void()>>("fail"); // throws, or returns to report a failure
+        QTest::addColumn<QString>("details");
+        QTest::newRow("reports its failure") << std::function<void()>([] {}) << "디스크가 가득 찼습니다.";
+        QTest::newRow("runs out of memory") << std::function<void()>([] { throw std::bad_alloc(); })
+                                            << "PDF를 만들 메모리가 부족합니다.";
+        QTest::newRow("throws an error") << std::function<void()>([] { throw std::runtime_error("broken layout"); })
+                                         << "PDF를 만드는 중에 예상하지 못한 오류가 났습니다.";
+        QTest::newRow("throws something else") << std::function<void()>([] { throw 7; })
+                                               << "PDF를 만드는 중에 예상하지 못한 오류가 났습니다.";
+    }
+    void failingWriterIsAnsweredAndFreesItsThread()
+    {
+        QFETCH(std::function<void()>, fail);
+        QFETCH(QString, details);
+        ChannelHarness otherLink;
+        QObject window;
+        int calls = 0;
+        const PdfDocumentWriter failingOnce = [&](const QString &path, const QString &title, const QList<PdfSection> &sections)
+            -> std::optional<QString> {
+            if (calls++ > 0)
+                return writeCorvantaPdf(path, title, sections);
+            fail();
+            return QStringLiteral("디스크가 가득 찼습니다.");
+        };
+        engine::MethodChannel(&otherLink.host, channel_names::pdfExport)
+            .setMethodCallHandler(pdfExportChannelHandler(&window, failingOnce));
+        const auto failed = callAndWait(&otherLink.app, channel_names::pdfExport, "savePdf", savePdfArguments("제목", "회의"), 60000);
+        QVERIFY(failed.has_value());
+        QCOMPARE(failed->kind, MethodReply::Kind::Error);
+        QCOMPARE(failed->error.code, std::string("pdf_save_failed"));
+        QCOMPARE(failed->error.message, std::string("PDF를 저장하지 못했습니다."));
+        QCOMPARE(textOf(failed->error.details), details);
+        QThreadPool *writers = window.findChild<QThreadPool *>();
+        QVERIFY(writers);
+        QVERIFY(QTest::qWaitFor([&] { return writers->activeThreadCount() == 0; }, 5000));
+        const auto saved = callAndWait(&otherLink.app, channel_names::pdfExport, "savePdf", savePdfArguments("제목", "회의"), 60000);
+        QVERIFY(saved.has_value());
+        QCOMPARE(savedPath(*saved), desktop() + "/회의.pdf");
     }
 
     void quittingWhileWritingCompletesTheDocument()

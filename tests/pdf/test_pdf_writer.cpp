@@ -6,14 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "pdf/corvanta_pdf_writer.h"
+#include "pdf_text_maps.h"
 #include "poppler.h"
 #include "pypdf.h"
 
@@ -100,37 +103,19 @@ QStringList numberedLines(int count)
     return lines;
 }
 
-// Every code point that the fonts' ToUnicode maps give a glyph, read from the file's CMaps (which
-// the writer leaves uncompressed).
-QList<uint> toUnicodeTargets(const QString &pdf)
+// A paragraph that takes two lines.
+const QString twoLines =
+    QStringLiteral("회의 첫머리에 참석자들이 지난주 결정사항을 다시 확인하고, 이번 주에 새로 논의할 안건의 순서를 정했습니다.");
+
+// The bottom of a page's last line of text above the footer.
+qreal textBottom(const QList<poppler::Word> &words)
 {
-    QFile file(pdf);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    const QRegularExpression range(QStringLiteral("^<([0-9A-F]{4})> <([0-9A-F]{4})> (<[0-9A-F]{4}>|\\[[^\\]]*\\])$"),
-                                   QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression code(QStringLiteral("<([0-9A-F]{4})>"), QRegularExpression::CaseInsensitiveOption);
-    QList<uint> targets;
-    for (qsizetype begin = bytes.indexOf("beginbfrange\n"); begin >= 0; begin = bytes.indexOf("beginbfrange\n", begin + 1)) {
-        const QString ranges = QString::fromLatin1(bytes.mid(begin, bytes.indexOf("endbfrange", begin) - begin));
-        for (const QRegularExpressionMatch &match : range.globalMatch(ranges)) {
-            const uint first = match.captured(1).toUInt(nullptr, 16);
-            const uint last = match.captured(2).toUInt(nullptr, 16);
-            QList<uint> codes;
-            if (match.captured(3).startsWith('[')) {
-                for (const QRegularExpressionMatch &element : code.globalMatch(match.captured(3)))
-                    codes.append(element.captured(1).toUInt(nullptr, 16));
-            } else {
-                for (uint glyph = first; glyph <= last; ++glyph)
-                    codes.append(match.captured(3).mid(1, 4).toUInt(nullptr, 16) + glyph - first);
-            }
-            if (first == 0)
-                codes.removeFirst(); // glyph 0 is the missing glyph, which maps to nothing
-            targets.append(codes);
-        }
+    qreal bottom = 0;
+    for (const poppler::Word &word : words) {
+        if (word.box.top() < 808)
+            bottom = word.box.bottom();
     }
-    return targets;
+    return bottom;
 }
 
 // Every footer line ("CORVANTA AI · n") of a page's text.
@@ -418,43 +403,138 @@ private slots:
     }
 
     // Every page's text starts at the top of its text area, however the page before ended: the
-    // spacing after that page's last paragraph does not carry over, while an empty paragraph that
-    // opens a page keeps its height there.
-    void continuationPagesStartAtTheTopOfTheTextArea_data()
-    {
-        QTest::addColumn<int>("sentences"); // one paragraph each, after a paragraph of two lines
-        QTest::addColumn<QString>("firstWord"); // of page 2
-        QTest::addColumn<qreal>("top");
-        // Page 1 ends with the 14th sentence, 6 points above the text area's bottom: less than
-        // the 18 points of spacing after it.
-        QTest::newRow("the next sentence") << 20 << "15번째" << 54.0;
-        // The section's closing empty paragraph (16.65 high, 4 + 14 after) opens page 2, then the
-        // next section's heading follows.
-        QTest::newRow("heading after the closing empty paragraph") << 14 << "다음" << 54 + 34.65;
-    }
+    // spacing after that page's last paragraph does not carry over.
     void continuationPagesStartAtTheTopOfTheTextArea()
     {
-        QFETCH(int, sentences);
-        QFETCH(QString, firstWord);
-        QFETCH(qreal, top);
-        const QString twoLines = "회의 첫머리에 참석자들이 지난주 결정사항을 다시 확인하고, 이번 주에 새로 논의할 안건의 순서를 정했습니다.";
-        const QString pdf = write("제목", {{"전사", (QStringList{twoLines} + numberedLines(sentences)).join('\n'), std::nullopt},
+        // Page 1 ends with the 14th sentence, 6 points above the text area's bottom: less than
+        // the 18 points of spacing after it.
+        const QString pdf = write("제목", {{"전사", (QStringList{twoLines} + numberedLines(20)).join('\n'), std::nullopt},
                                            {"다음 구역", "마지막 문단", std::nullopt}});
         QVERIFY(!pdf.isEmpty());
         QCOMPARE(poppler::pageCount(pdf), 2);
         const QList<poppler::Word> page1 = poppler::words(pdf, 1);
         QVERIFY(poppler::boxOf(page1, "정했습니다.").top() > poppler::boxOf(page1, "회의").bottom()); // two lines
-        qreal textBottom = 0; // of the last line above the footer
-        for (const poppler::Word &word : page1) {
-            if (word.box.top() < 808)
-                textBottom = word.box.bottom();
-        }
-        QVERIFY2(textBottom + 18 > 788, qPrintable(QStringLiteral("page 1 ends at %1").arg(textBottom)));
+        QVERIFY2(textBottom(page1) + 18 > 788, qPrintable(QStringLiteral("page 1 ends at %1").arg(textBottom(page1))));
         const QList<poppler::Word> page2 = poppler::words(pdf, 2);
         QVERIFY(!page2.isEmpty());
-        QCOMPARE(page2[0].text, firstWord);
-        QVERIFY2(qAbs(page2[0].box.top() - top) < 0.5, qPrintable(QStringLiteral("%1 at %2").arg(page2[0].text).arg(page2[0].box.top())));
-        poppler::renderPage(pdf, 2, 72, QStringLiteral("pdf-continuation-%1.png").arg(sentences));
+        QCOMPARE(page2[0].text, QStringLiteral("15번째"));
+        QVERIFY2(qAbs(page2[0].box.top() - 54) < 0.5, qPrintable(QString::number(page2[0].box.top())));
+        poppler::renderPage(pdf, 2, 72, QStringLiteral("pdf-continuation.png"));
+    }
+
+    // A blank paragraph takes its height between lines, but no room at the top of a page: the
+    // page's first text starts at the top of its text area.
+    void blankParagraphsTakeNoRoomAtAPageTop_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QList<PdfSection>>("sections");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("firstWord");
+        const QString fourteen = (QStringList{twoLines} + numberedLines(14)).join('\n');
+        QTest::newRow("empty title") << "" << QList<PdfSection>{{"요약", "본문", std::nullopt}} << 1 << "CORVANTA";
+        // After the 14th sentence the section's closing empty paragraph no longer fits on page 1.
+        QTest::newRow("a section's closing empty paragraph")
+            << "제목" << QList<PdfSection>{{"전사", fourteen, std::nullopt}, {"다음 구역", "마지막 문단", std::nullopt}} << 2
+            << "다음";
+        QTest::newRow("the empty line between summary blocks")
+            << "제목" << QList<PdfSection>{{"요약", fourteen + "\n\n안건 3\n세 번째 안건의 내용", std::nullopt}} << 2 << "안건";
+    }
+    void blankParagraphsTakeNoRoomAtAPageTop()
+    {
+        QFETCH(QString, title);
+        QFETCH(QList<PdfSection>, sections);
+        QFETCH(int, page);
+        QFETCH(QString, firstWord);
+        const QString pdf = write(title, sections);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(poppler::pageCount(pdf), page);
+        const QList<poppler::Word> words = poppler::words(pdf, page);
+        QVERIFY(!words.isEmpty());
+        QCOMPARE(words[0].text, firstWord);
+        QVERIFY2(qAbs(words[0].box.top() - 54) < 0.5, qPrintable(QString::number(words[0].box.top())));
+    }
+
+    // A heading never ends a page without the first line it heads, wherever the text before it
+    // ends: a section's heading, and the title of a summary block (a line that follows an empty
+    // one and heads the lines after it).
+    void headingsStayWithTheirFirstLine_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("section heading") << "결론 구역";
+        QTest::newRow("summary block title") << "안건 3";
+    }
+    void headingsStayWithTheirFirstLine()
+    {
+        QFETCH(QString, heading);
+        const QString headingWord = heading.section(' ', 0, 0);
+        bool movedToTheNextPage = false;
+        // A paragraph of one more line each time: the end of page 1 moves in steps smaller than
+        // a heading with its first line, over the whole page.
+        for (int lines = 1; lines <= 38; ++lines) {
+            const QString filler = QStringLiteral("회의록 정리 ").repeated(8 * lines).trimmed();
+            const QList<PdfSection> sections = heading == "결론 구역"
+                ? QList<PdfSection>{{"전사", filler, std::nullopt}, {heading, "첫 줄입니다.\n둘째 줄입니다.", std::nullopt}}
+                : QList<PdfSection>{{"요약", filler + "\n\n" + heading + "\n첫 줄입니다.\n둘째 줄입니다.", std::nullopt}};
+            const QString pdf = write("제목", sections);
+            QVERIFY(!pdf.isEmpty());
+            const QList<poppler::Word> page1 = poppler::words(pdf, 1);
+            const QRectF box = poppler::boxOf(page1, headingWord);
+            if (!box.isValid()) {
+                movedToTheNextPage = true;
+                continue;
+            }
+            const QRectF first = poppler::boxOf(page1, "첫");
+            QVERIFY2(first.isValid() && first.top() > box.bottom(),
+                     qPrintable(QStringLiteral("%1 lines before: %2 ends page 1").arg(lines).arg(heading)));
+        }
+        QVERIFY2(movedToTheNextPage, "no document took the heading to page 2");
+    }
+
+    // Every line is set flush left, also a paragraph that starts with right-to-left text, which
+    // keeps the order of its words.
+    void rightToLeftParagraphsStartAtTheLeftMargin_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Arabic") << "مرحبا بالعالم";
+        QTest::newRow("Hebrew") << "שלום עולם";
+        QTest::newRow("Hebrew, then Korean") << "שלום 회의록";
+    }
+    void rightToLeftParagraphsStartAtTheLeftMargin()
+    {
+        QFETCH(QString, line);
+        const QString pdf = write(line, {{"본문", line, std::nullopt}});
+        QVERIFY(!pdf.isEmpty());
+        // By the line's top, the left of its leftmost word: words of one line whose fonts reach
+        // higher or lower by a few points go with it.
+        QMap<qreal, qreal> lineLefts;
+        for (const poppler::Word &word : poppler::words(pdf, 1)) {
+            auto line = lineLefts.begin();
+            while (line != lineLefts.end() && qAbs(line.key() - word.box.top()) >= 6)
+                ++line;
+            if (line == lineLefts.end())
+                lineLefts.insert(word.box.top(), word.box.left());
+            else
+                *line = qMin(*line, word.box.left());
+        }
+        QCOMPARE(lineLefts.size(), 5); // title, brand line, heading, body, footer
+        for (auto it = lineLefts.cbegin(); it != lineLefts.cend(); ++it)
+            QVERIFY2(qAbs(it.value() - 54) < 0.5, qPrintable(QStringLiteral("the line at %1 starts at %2").arg(it.key()).arg(it.value())));
+        poppler::renderPage(pdf, 1, 72, QStringLiteral("pdf-right-to-left-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+    }
+
+    // A transcript longer than one strip of laid-out text can hold (about 24,000 segments at the
+    // writer's resolution) is written whole, every segment on its page.
+    void longTranscriptIsWrittenWhole()
+    {
+        const int segments = 25000;
+        const QString pdf = write("긴 녹음", {{"전사", numberedLines(segments).join('\n'), std::nullopt}});
+        QVERIFY(!pdf.isEmpty());
+        const int pages = poppler::pageCount(pdf);
+        QVERIFY2(pages > segments / 25, qPrintable(QString::number(pages)));
+        const QString lastPage = poppler::run("pdftotext", {"-layout", "-f", QString::number(pages), "-l",
+                                                              QString::number(pages), pdf, "-"});
+        QVERIFY2(poppler::folded(lastPage).endsWith(QStringLiteral("%1 CORVANTA AI · %2").arg(numberedLines(segments).last()).arg(pages)),
+                 qPrintable(lastPage));
     }
 
     void longTextIsNeverCutShort()
@@ -472,18 +552,24 @@ private slots:
         QVERIFY(compact.endsWith("끝" + unbroken));
     }
 
+    // Each font is an embedded subset, named with its own subset tag as the PDF format asks of
+    // subsets, and has a text map.
     void fontsAreEmbeddedSubsets()
     {
         const QString pdf = write("한글 제목", {{"요약", "본문과 숫자 123, English words.", std::nullopt}});
         QVERIFY(!pdf.isEmpty());
         const QStringList fonts = poppler::fontRows(pdf);
         QVERIFY(fonts.size() >= 2); // at least the bold title and the regular body
+        QSet<QString> tags;
         for (const QString &row : fonts) {
-            QVERIFY2(row.startsWith("NotoSansCJKkr-"), qPrintable(row));
+            QVERIFY2(QRegularExpression("^[A-Z]{6}\\+NotoSansCJKkr-").match(row).hasMatch(), qPrintable(row));
+            tags.insert(row.left(6));
             const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
-            QVERIFY2(columns.contains("Identity-H") && columns.value(columns.indexOf("Identity-H") + 1) == "yes",
-                     qPrintable(row)); // embedded
+            const qsizetype encoding = columns.indexOf("Identity-H");
+            QVERIFY2(encoding > 0 && columns.mid(encoding + 1, 3) == QStringList({"yes", "yes", "yes"}),
+                     qPrintable(row)); // embedded, a subset, with a text map
         }
+        QCOMPARE(tags.size(), fonts.size());
         // The whole typeface is megabytes; only the glyphs used are in the file.
         QVERIFY2(QFileInfo(pdf).size() < 100 * 1024, qPrintable(QString::number(QFileInfo(pdf).size())));
     }
@@ -530,10 +616,12 @@ private slots:
         const QString pdf = write("주간 팀 회의", {{"녹음 정보", "파일명: 주간 팀 회의\n상태: 완료", std::nullopt},
                                                  {"Agenda", "Item 1 at 10:30, room B2", std::nullopt}});
         QVERIFY(!pdf.isEmpty());
-        const QList<uint> targets = toUnicodeTargets(pdf);
-        QVERIFY(targets.contains(' '));
-        for (const uint target : targets)
-            QVERIFY2(target >= 0x20, qPrintable(QStringLiteral("a glyph reads back as U+%1").arg(target, 4, 16, QLatin1Char('0'))));
+        const QStringList texts = toUnicodeTexts(pdf);
+        QVERIFY(texts.contains(" "));
+        for (const QString &text : texts) {
+            for (const QChar c : text)
+                QVERIFY2(c >= ' ', qPrintable(QStringLiteral("a glyph reads back as U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+        }
         const QStringList pages = pypdf::pageTexts(pdf);
         QCOMPARE(pages.size(), 1);
         const QStringList lines{"주간 팀 회의", "파일명: 주간 팀 회의", "상태: 완료", "Item 1 at 10:30, room B2", "CORVANTA AI · 1"};
