@@ -3,7 +3,7 @@
 // are (no bold, no lost line break, no fetched "<img>" address), and a name of a megabyte is
 // laid out only as far as a label can show while the records keep it whole. Names written
 // right to left, or starting with a direction control, leave the sentences the views build
-// around them in their order.
+// around them in their order, and the labels that show them keep the layout's alignment.
 // Screenshots land in <build>/screenshots.
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -385,6 +385,50 @@ private slots:
         const QString shown = text->property("text").toString();
         const QString fault = readingOrderFault(shown, name, Paragraphs::whole);
         QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" in: ") + shown));
+    }
+
+    // A label showing a name alone is aligned as the layout says, whatever the name's
+    // direction: a Hebrew name does not push its row's title to the right edge.
+    void labelsKeepTheLayoutsAlignment_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("item");
+
+        const struct {
+            const char *place;
+            const char *screen;
+            const char *item;
+        } places[] = {
+            {"recent row", "recordings", "recentList/tileTitle"},
+            {"day row", "recordings", "dayList/tileTitle"},
+            {"detail title", "recordings", "detailTitle"},
+            {"transcript row", "recordings", "transcriptRow1/transcriptText"},
+            {"summary title", "recordings summary", "summaryBlockTitle"},
+            {"summary text", "recordings summary", "summaryBlockText"},
+            {"sidebar name", "recordings", "profileName"},
+            {"note row", "notes", "noteTileTitle"},
+            {"note detail", "notes", "noteDetailTitle"},
+            {"note delete dialog", "notes delete", "messageDialogMessage"},
+            {"link row", "shares", "shareTileTitle"},
+            {"link detail", "shares", "shareDetailTitle"},
+        };
+        for (const auto &place : places)
+            QTest::newRow(place.place) << QString::fromLatin1(place.screen) << QString::fromLatin1(place.item);
+    }
+
+    void labelsKeepTheLayoutsAlignment()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, item);
+        const auto alignmentWith = [&](const QString &name) {
+            nameEverything(name);
+            open(screen);
+            QQuickItem *text = shownItem(item);
+            return text ? text->property("effectiveHorizontalAlignment").toInt() : -1;
+        };
+        const int korean = alignmentWith(QStringLiteral("주간 회의"));
+        QVERIFY(korean != -1);
+        QCOMPARE(alignmentWith(hebrewName), korean);
     }
 
     // A look at the three kinds named with markup.
