@@ -1,5 +1,6 @@
 #include "recordings_pane_state.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -208,17 +209,19 @@ void RecordingsPaneState::rebuild()
     QList<QVariantList> recent;
     recent.reserve(recordings_.size());
     QSet<QDate> recordedDays;
+    // Each title once: a name can be megabytes long, and the day list shows some of them again.
+    QHash<QString, QString> titles;
     for (const CloudRecording &recording : std::as_const(recordings_)) {
-        recent.append({recording.id, recordingDisplayTitle(recording), recentRowSubtitle(recording, current),
-                       recording.id == selectedId});
+        const QString title = recordingDisplayTitle(recording);
+        titles.insert(recording.id, title);
+        recent.append({recording.id, title, recentRowSubtitle(recording, current), recording.id == selectedId});
         recordedDays.insert(dayOf(recording));
     }
     recentRows_->setRows(std::move(recent));
 
     QList<QVariantList> day;
     for (const CloudRecording &recording : dayRecordings())
-        day.append({recording.id, recordingDisplayTitle(recording), dayRowSubtitle(recording),
-                    recording.id == selectedId});
+        day.append({recording.id, titles.value(recording.id), dayRowSubtitle(recording), recording.id == selectedId});
     dayRows_->setRows(std::move(day));
 
     QList<QVariantList> cells;
