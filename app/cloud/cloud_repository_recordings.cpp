@@ -56,17 +56,9 @@ QHash<QString, Json> indexByRecordingId(const Json &rows)
     return index;
 }
 
-} // namespace
-
-QCoro::Task<QList<CloudRecording>> CloudRepository::listRecordings()
+// The list from the two reads, which it takes and lets go.
+QList<CloudRecording> recordingsFrom(Json recordingRows, Json statsRows)
 {
-    auto guard = cloud_call::guardSession();
-    co_await std::move(guard);
-    auto recordingRead = readRecordingRows();
-    const Json recordingRows = co_await std::move(recordingRead);
-    auto statsRead = readAiResultRows();
-    const Json statsRows = co_await std::move(statsRead);
-
     const QHash<QString, Json> stats = indexByRecordingId(statsRows);
     QList<CloudRecording> recordings;
     for (const Json &row : recordingRows) {
@@ -81,7 +73,26 @@ QCoro::Task<QList<CloudRecording>> CloudRepository::listRecordings()
     std::stable_sort(recordings.begin(), recordings.end(), [](const CloudRecording &a, const CloudRecording &b) {
         return compareByRecordedDay(a, b) < 0;
     });
-    co_return recordings;
+    return recordings;
+}
+
+} // namespace
+
+QCoro::Task<QList<CloudRecording>> CloudRepository::listRecordings()
+{
+    auto guard = cloud_call::guardSession();
+    co_await std::move(guard);
+    auto recordingRead = readRecordingRows();
+    Json recordingRows = co_await std::move(recordingRead);
+    auto statsRead = readAiResultRows();
+    Json statsRows = co_await std::move(statsRead);
+    // Names can be megabytes long: the rows are read into the list, and let go, on a worker
+    // thread, so that a refresh costs the window's thread nothing per name.
+    QFuture<QList<CloudRecording>> reading =
+        QtConcurrent::run([recordingRows = std::move(recordingRows), statsRows = std::move(statsRows)]() mutable {
+            return recordingsFrom(std::move(recordingRows), std::move(statsRows));
+        });
+    co_return co_await reading;
 }
 
 QCoro::Task<std::optional<AiResult>> CloudRepository::fetchAiResult(QString recordingId)

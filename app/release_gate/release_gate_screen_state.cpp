@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "ui/display_text.h"
+
 namespace {
 const QString kNoticeFallbackTitle = QStringLiteral("공지");
 const QString kUpdateTitle = QStringLiteral("새 버전이 있어요");
@@ -16,7 +18,7 @@ GateDialog gateDialogFor(const AppReleaseGate &gate)
                 gate.noticeBody.value_or(QString())};
     if (compareAppVersion(gate.latestVersion) == -1)
         return {GateDialog::Kind::UpdateAvailable, kUpdateTitle,
-                QStringLiteral("최신 버전 ") + gate.latestVersion
+                QStringLiteral("최신 버전 ") + display_text::isolate(gate.latestVersion)
                     + QStringLiteral(" 이(가) 나왔습니다. 지금 받아 업데이트할 수 있어요. (현재 ") + appVersion
                     + QStringLiteral(")")};
     return {};
@@ -25,7 +27,7 @@ GateDialog gateDialogFor(const AppReleaseGate &gate)
 QString updateRequiredMessage(const AppReleaseGate &gate)
 {
     return QStringLiteral("현재 버전(") + appVersion + QStringLiteral(")은 더 이상 사용할 수 없습니다.\n최신 버전 ")
-        + gate.latestVersion + QStringLiteral("을(를) 받아 다시 실행해주세요.");
+        + display_text::isolate(gate.latestVersion) + QStringLiteral("을(를) 받아 다시 실행해주세요.");
 }
 
 ReleaseGateScreenState::ReleaseGateScreenState(QObject *parent) : QObject(parent) {}

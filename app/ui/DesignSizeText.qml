@@ -32,6 +32,8 @@ Item {
         width: root.width / scale
         height: root.height / scale
         textFormat: Text.PlainText
+        // The layout's alignment, not the one the text's own direction would give.
+        horizontalAlignment: Text.AlignLeft
         font.family: Theme.fontFamily
         font.pixelSize: wholeSize
         font.weight: root.weight

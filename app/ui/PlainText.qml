@@ -7,4 +7,7 @@ import QtQuick
 // (UsageFootnote).
 Text {
     textFormat: Text.PlainText
+    // The layout's alignment: left to itself, a label follows its text's direction, and a
+    // Hebrew or Arabic name would move to the right edge of its row.
+    horizontalAlignment: Text.AlignLeft
 }

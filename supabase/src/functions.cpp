@@ -1,6 +1,7 @@
 #include "supabase/functions.h"
 
 #include "supabase/errors.h"
+#include "decode_aside.h"
 #include "transport.h"
 
 namespace supabase {

@@ -1,6 +1,7 @@
 #include "supabase/postgrest.h"
 
 #include "supabase/errors.h"
+#include "decode_aside.h"
 #include "rpc.h"
 #include "transport.h"
 
@@ -10,9 +11,9 @@ using detail::Method;
 
 namespace {
 
-PostgrestException refusal(const detail::HttpResponse &response)
+// body: the answer's body as decodeBody gives it.
+PostgrestException refusal(const detail::HttpResponse &response, const Json &body)
 {
-    const Json body = detail::decodeBody(response.body);
     if (body.is_object()) {
         return PostgrestException(
             detail::firstText(body, {"message"}).value_or(response.reasonPhrase), detail::textOf(body.value("code", Json())),
@@ -36,11 +37,15 @@ QCoro::Task<Json> send(detail::Transport &transport, QUrl url, std::optional<Jso
     }
     // Named arguments only: g++ 12 mishandles temporaries inside co_await expressions.
     const detail::HttpResponse response = co_await transport.send(method, request, payload);
-    if (!response.ok())
-        throw refusal(response);
+    if (!response.ok()) {
+        auto decoding = detail::decodeBodyAside(response.body);
+        const Json body = co_await std::move(decoding);
+        throw refusal(response, body);
+    }
     if (response.body.trimmed().isEmpty())
         co_return Json(nullptr);
-    Json decoded = detail::parseJson(response.body);
+    auto parsing = detail::parseJsonAside(response.body);
+    Json decoded = co_await std::move(parsing);
     // The database interface answers JSON only: other text is a broken answer, not a value.
     if (decoded.is_discarded())
         throw PostgrestException("Invalid response: the answer is not JSON");

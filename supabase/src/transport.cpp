@@ -3,12 +3,8 @@
 #include <QCoreApplication>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
-
-#include <memory>
 
 #include "log.h"
 #include "supabase/errors.h"
@@ -102,18 +98,6 @@ QCoro::Task<HttpResponse> Transport::send(Method method, QNetworkRequest request
     response.reasonPhrase =
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
     co_return response;
-}
-
-QCoro::Task<Json> decodeBodyAside(QByteArray body)
-{
-    if (body.size() < decodeAsideBytes)
-        co_return decodeBody(body);
-    // A future hands out copies of its result: the decoded tree comes in a box it is moved out
-    // of, since copying it here would cost as much as decoding it aside saves.
-    QFuture<std::shared_ptr<Json>> decoding =
-        QtConcurrent::run([body = std::move(body)] { return std::make_shared<Json>(decodeBody(body)); });
-    const std::shared_ptr<Json> decoded = co_await decoding;
-    co_return std::move(*decoded);
 }
 
 } // namespace supabase::detail

@@ -56,11 +56,4 @@ private:
     QNetworkAccessManager manager_;
 };
 
-// decodeBody, on a worker thread for a body of decodeAsideBytes or more: a long meeting's AI
-// result is megabytes of JSON, whose parse would hold the calling thread (the window's) for
-// a tenth of a second and more. Smaller bodies are decoded at once, where a trip to another
-// thread would cost more than it saves.
-constexpr qsizetype decodeAsideBytes = 256 * 1024;
-QCoro::Task<Json> decodeBodyAside(QByteArray body);
-
 } // namespace supabase::detail

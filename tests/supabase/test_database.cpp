@@ -11,6 +11,9 @@ using supabase::PostgrestException;
 
 namespace {
 
+// Longer than what is decoded at once: such answers are decoded on a worker thread.
+const std::string quarterMegabyte(300 * 1024, 'x');
+
 struct Fixture {
     StubServer server;
     Client client{server.url(), QStringLiteral("anon-key")};
@@ -93,6 +96,9 @@ private slots:
         QTest::newRow("read: text") << false << "ok";
         QTest::newRow("rpc: cut JSON") << true << "{\"success\": tr";
         QTest::newRow("rpc: text") << true << "done";
+        QTest::newRow("read: large text") << false << QString::fromStdString(quarterMegabyte);
+        QTest::newRow("read: large cut JSON") << false << QString::fromStdString("[{\"name\":\"" + quarterMegabyte);
+        QTest::newRow("rpc: large cut JSON") << true << QString::fromStdString("{\"name\":\"" + quarterMegabyte);
     }
     void brokenAnswerIsAFailure()
     {
@@ -105,6 +111,35 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(PostgrestException, await(f.client.rpc("f")));
         else
             QVERIFY_THROWS_EXCEPTION(PostgrestException, await(f.client.from("t").select().execute()));
+    }
+
+    // Answers of any size come back as the same values: rows, the one row, a function's answer.
+    void largeAnswersReadWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("answer");
+        const Json rows = Json::array({{{"id", "r1"}, {"file_name", quarterMegabyte + "회의"}, {"size_bytes", 1.0}},
+                                       {{"id", "r2"}, {"file_name", "짧은 이름"}, {"size_bytes", 2}}});
+        const Json one = Json::array({{{"display_name", quarterMegabyte}}});
+        const Json object = {{"success", true}, {"data", {{"productName", quarterMegabyte}}}};
+        QTest::newRow("rows") << "read" << QString::fromStdString(rows.dump());
+        QTest::newRow("one row") << "one" << QString::fromStdString(one.dump());
+        QTest::newRow("function") << "rpc" << QString::fromStdString(object.dump());
+    }
+    void largeAnswersReadWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, answer);
+        Fixture f;
+        f.server.reply("GET", "/rest/v1/t", {200, answer.toStdString()});
+        f.server.reply("POST", "/rest/v1/rpc/f", {200, answer.toStdString()});
+        const Json expected = Json::parse(answer.toStdString());
+        if (kind == QLatin1String("read"))
+            QVERIFY(await(f.client.from("t").execute()) == expected);
+        else if (kind == QLatin1String("one"))
+            QVERIFY(await(f.client.from("t").maybeSingle()) == expected.front());
+        else
+            QVERIFY(await(f.client.rpc("f")) == expected);
     }
 
     void atMostOneRow_data()
@@ -159,6 +194,11 @@ private slots:
                                                 << "PGRST100" << R"({"at":3})" << "";
         QTest::newRow("plain text") << 502 << "bad gateway" << "bad gateway" << "502" << "Bad Gateway" << "";
         QTest::newRow("empty body") << 500 << "" << "Internal Server Error" << "500" << "Internal Server Error" << "";
+        QTest::newRow("large error object")
+            << 400 << QString::fromStdString(R"({"code":"PGRST100","message":")" + quarterMegabyte + R"("})")
+            << QString::fromStdString(quarterMegabyte) << "PGRST100" << "" << "";
+        QTest::newRow("large plain text") << 502 << QString::fromStdString(quarterMegabyte)
+                                          << QString::fromStdString(quarterMegabyte) << "502" << "Bad Gateway" << "";
     }
     void refusalsBecomePostgrestExceptions()
     {

@@ -1,8 +1,10 @@
 // Names and texts from the cloud as the workspace draws them: a recording, its transcript and
 // summary, a note, a share link and the user's name that look like markup are shown as they
 // are (no bold, no lost line break, no fetched "<img>" address), and a name of a megabyte is
-// laid out only as far as a label can show while the records keep it whole. Screenshots land
-// in <build>/screenshots.
+// laid out only as far as a label can show while the records keep it whole. Names written
+// right to left, or starting with a direction control, leave the sentences the views build
+// around them in their order, and the labels that show them keep the layout's alignment.
+// Screenshots land in <build>/screenshots.
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,6 +16,7 @@
 #include <memory>
 
 #include "find_named.h"
+#include "reading_order.h"
 #include "ui/display_text.h"
 #include "fake_audio_player.h"
 #include "fake_host.h"
@@ -50,6 +53,16 @@ protected:
         socket.abort();
     }
 };
+
+const QString hebrewName = QStringLiteral("פגישת צוות");
+
+// Names that would turn a sentence of ours around them, by kind.
+QList<std::pair<const char *, QString>> directedNames()
+{
+    return {{"override", QString(QChar(0x202E)) + QStringLiteral("뒤집힌 텍스트")},
+            {"open isolate", QString(QChar(0x2067)) + QStringLiteral("뒤집힌 텍스트")},
+            {"Hebrew", hebrewName}};
+}
 
 const QString noteQuestion = QStringLiteral("\n\n삭제하면 클라우드에 저장된 AI 노트도 함께 삭제됩니다.");
 
@@ -92,13 +105,16 @@ class TestCloudTextsViews : public QObject {
         backend->recordings = {recording};
         backend->audioUrls = {{"r1", "http://cloud/r1.wav"}};
         AiResult result;
-        result.transcriptSegments = {{QStringLiteral("화자 1"), name, std::chrono::milliseconds(0)}};
+        result.transcriptSegments = {{QStringLiteral("화자 1"), name, std::chrono::milliseconds(0)},
+                                     {name, QStringLiteral("회의를 시작하겠습니다."), std::chrono::milliseconds(5000)}};
         result.summaryBlocks = {{name, name}};
         backend->aiResults = {{"r1", result}};
         AiNote note;
         note.id = QStringLiteral("n1");
         note.content.title = name;
         note.content.summary = name;
+        note.content.themes = {name};
+        note.content.mindMap = MindMap{QStringLiteral("주간 정리"), {{QStringLiteral("결정"), {name}}}};
         note.sourceRecordingIds = {"r1"};
         note.sourceCount = 1;
         note.mode = QStringLiteral("meeting");
@@ -152,6 +168,21 @@ class TestCloudTextsViews : public QObject {
     T *find(const QString &name, QObject *from = nullptr) const
     {
         return findNamed<T>(from ? from : window->contentItem(), name);
+    }
+
+    // The item a case reads: its name, or "scope/item" for the item inside another (inside a
+    // list's first row when the scope is a list).
+    QQuickItem *shownItem(const QString &item) const
+    {
+        if (!item.contains(u'/'))
+            return find(item);
+        QQuickItem *scope = find(item.section(u'/', 0, 0));
+        if (scope && scope->inherits("QQuickItemView")) {
+            QQuickItem *firstRow = nullptr;
+            QMetaObject::invokeMethod(scope, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, firstRow), Q_ARG(int, 0));
+            scope = firstRow;
+        }
+        return scope ? find(item.section(u'/', 1), scope) : nullptr;
     }
 
     // Every visible text item of the window.
@@ -253,7 +284,7 @@ private slots:
             {"day row", "recordings", "dayList/tileTitle", {}, {}, false},
             {"detail title", "recordings", "detailTitle", {}, {}, false},
             {"file name row", "recordings", "infoFileName", QStringLiteral("파일명: "), {}, false},
-            {"transcript row", "recordings", "transcriptText", QStringLiteral("화자 1: "), {}, true},
+            {"transcript row", "recordings", "transcriptRow0/transcriptText", QStringLiteral("화자 1: "), {}, true},
             {"summary title", "recordings summary", "summaryBlockTitle", {}, {}, false},
             {"summary text", "recordings summary", "summaryBlockText", {}, {}, true},
             {"sidebar name", "recordings", "profileName", {}, {}, false},
@@ -284,18 +315,7 @@ private slots:
         const int connectionsBefore = listener.connections;
         open(screen);
 
-        QObject *from = nullptr;
-        QString objectName = item;
-        if (item.contains(u'/')) {
-            QQuickItem *list = find(item.section(u'/', 0, 0));
-            QVERIFY(list);
-            QQuickItem *firstRow = nullptr;
-            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, firstRow), Q_ARG(int, 0));
-            QVERIFY(firstRow);
-            from = firstRow;
-            objectName = item.section(u'/', 1);
-        }
-        QQuickItem *text = find(objectName, from);
+        QQuickItem *text = shownItem(item);
         QVERIFY(text);
         QVERIFY(text->isVisible());
 
@@ -324,6 +344,91 @@ private slots:
 
         // The records keep the whole name.
         QCOMPARE(home->recordings().value(0).fileName.size(), name.size() + 4);
+    }
+
+    // The sentences the views build around a name: "파일명: …", "화자 1: …", and the note's
+    // bullets.
+    void namesLeaveTheSentenceInOrder_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("name");
+
+        const struct {
+            const char *place;
+            const char *screen;
+            const char *item;
+        } places[] = {
+            {"file name row", "recordings", "infoFileName"},
+            {"transcript row, text", "recordings", "transcriptRow0/transcriptText"},
+            {"transcript row, speaker", "recordings", "transcriptRow1/transcriptText"},
+            {"theme", "notes", "themeItem"},
+            {"mind-map item", "notes", "branchItem"},
+        };
+        for (const auto &place : places) {
+            for (const auto &[kind, name] : directedNames()) {
+                QTest::addRow("%s, %s", place.place, kind)
+                    << QString::fromLatin1(place.screen) << QString::fromLatin1(place.item) << name;
+            }
+        }
+    }
+
+    void namesLeaveTheSentenceInOrder()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, item);
+        QFETCH(QString, name);
+        nameEverything(name);
+        open(screen);
+        QQuickItem *text = shownItem(item);
+        QVERIFY(text);
+        const QString shown = text->property("text").toString();
+        const QString fault = readingOrderFault(shown, name, Paragraphs::whole);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" in: ") + shown));
+    }
+
+    // A label showing a name alone is aligned as the layout says, whatever the name's
+    // direction: a Hebrew name does not push its row's title to the right edge.
+    void labelsKeepTheLayoutsAlignment_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("item");
+
+        const struct {
+            const char *place;
+            const char *screen;
+            const char *item;
+        } places[] = {
+            {"recent row", "recordings", "recentList/tileTitle"},
+            {"day row", "recordings", "dayList/tileTitle"},
+            {"detail title", "recordings", "detailTitle"},
+            {"transcript row", "recordings", "transcriptRow1/transcriptText"},
+            {"summary title", "recordings summary", "summaryBlockTitle"},
+            {"summary text", "recordings summary", "summaryBlockText"},
+            {"sidebar name", "recordings", "profileName"},
+            {"note row", "notes", "noteTileTitle"},
+            {"note detail", "notes", "noteDetailTitle"},
+            {"note delete dialog", "notes delete", "messageDialogMessage"},
+            {"link row", "shares", "shareTileTitle"},
+            {"link detail", "shares", "shareDetailTitle"},
+        };
+        for (const auto &place : places)
+            QTest::newRow(place.place) << QString::fromLatin1(place.screen) << QString::fromLatin1(place.item);
+    }
+
+    void labelsKeepTheLayoutsAlignment()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, item);
+        const auto alignmentWith = [&](const QString &name) {
+            nameEverything(name);
+            open(screen);
+            QQuickItem *text = shownItem(item);
+            return text ? text->property("effectiveHorizontalAlignment").toInt() : -1;
+        };
+        const int korean = alignmentWith(QStringLiteral("주간 회의"));
+        QVERIFY(korean != -1);
+        QCOMPARE(alignmentWith(hebrewName), korean);
     }
 
     // A look at the three kinds named with markup.

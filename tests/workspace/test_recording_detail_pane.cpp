@@ -9,6 +9,7 @@
 #include "fake_host.h"
 #include "fake_workspace.h"
 #include "workspace/recording_detail/recording_detail_pane_state.h"
+#include "workspace/recording_detail/waveform_painter.h"
 #include "workspace_fixtures.h"
 
 using namespace std::chrono_literals;
@@ -102,6 +103,40 @@ private slots:
         QCOMPARE(pane->transcriptRows()->value(1, "startText").toString(), QStringLiteral("00:04"));
         QCOMPARE(pane->activeSegmentIndex(), 0);
         QCOMPARE(clock->running(250ms), 1);
+    }
+
+    // The title and the waveform follow the shown recording's name, also when a refresh renames
+    // it or the pane is emptied, and stay put when only its AI counts change.
+    void titleAndWaveformFollowTheName()
+    {
+        open(meeting);
+        QCOMPARE(pane->title(), QStringLiteral("회의"));
+        QCOMPARE(pane->waveformSeed(), WaveformPainter::seedFor(meeting.fileName));
+
+        CloudRecording renamed = meeting;
+        renamed.fileName = QStringLiteral("20250313100000.wav");
+        QSignalSpy changed(pane.get(), &RecordingDetailPaneState::recordingChanged);
+        pane->setRecording(renamed);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(pane->title(), QStringLiteral("2025.03.13 10:00"));
+        QCOMPARE(pane->waveformSeed(), WaveformPainter::seedFor(renamed.fileName));
+
+        CloudRecording counted = renamed;
+        counted.transcriptCount = 7;
+        pane->setRecording(counted);
+        QCOMPARE(pane->title(), QStringLiteral("2025.03.13 10:00"));
+
+        CloudRecording unnamed = counted;
+        unnamed.fileName = QString();
+        pane->setRecording(unnamed);
+        QCOMPARE(pane->title(), QStringLiteral("녹음 파일"));
+
+        pane->setRecording(std::nullopt);
+        QCOMPARE(pane->title(), QString());
+        QCOMPARE(pane->waveformSeed(), WaveformPainter::seedFor(QString()));
+        pane->setRecording(unnamed);
+        QCOMPARE(pane->title(), QStringLiteral("녹음 파일"));
+        deliverQueued();
     }
 
     void thePollFollowsTheHostAndNeverForgetsAKnownDuration()

@@ -74,6 +74,16 @@ private slots:
         QVERIFY(pane.state.dayHint().isEmpty());
     }
 
+    // Each row is titled from its own name, also when the cloud answers one id twice.
+    void dayRowsAreTitledFromTheirOwnNames()
+    {
+        QList<CloudRecording> twice = sample();
+        twice[1].id = QStringLiteral("a");
+        Pane pane(twice);
+        QCOMPARE(pane.column(pane.state.dayRows(), "title"), (QStringList{"아침", "점심", "저녁"}));
+        QCOMPARE(pane.column(pane.state.recentRows(), "title"), (QStringList{"아침", "점심", "저녁", "지난달"}));
+    }
+
     void anEmptyListShowsHintsTodayAndNoRecording()
     {
         Pane pane({});

@@ -1,6 +1,7 @@
 #include "plan_change_texts.h"
 
 #include "membership_rules.h"
+#include "ui/display_text.h"
 
 #include <limits>
 
@@ -21,7 +22,7 @@ QString paymentMethodText(const PlanChangePreview &preview)
         return QStringLiteral("저장된 결제수단");
     const QString brand = preview.cardBrand && !preview.cardBrand->isEmpty() ? preview.cardBrand->toUpper()
                                                                             : QStringLiteral("카드");
-    return brand + QStringLiteral(" **** ") + *preview.cardLast4;
+    return display_text::isolate(brand) + QStringLiteral(" **** ") + display_text::isolate(*preview.cardLast4);
 }
 
 } // namespace

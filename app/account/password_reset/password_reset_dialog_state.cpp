@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "account/account_rules.h"
+#include "ui/display_text.h"
 
 PasswordResetDialogState::PasswordResetDialogState(std::shared_ptr<AccountBackend> backend,
                                                    const QString &initialEmail, QObject *parent)
@@ -69,7 +70,7 @@ void PasswordResetDialogState::setConfirm(const QString &confirm)
 
 QString PasswordResetDialogState::codeSentText() const
 {
-    return email_.trimmed() + QStringLiteral(" 로 받은 6자리 인증번호를\n입력하면 비밀번호 재설정으로 이동합니다.");
+    return display_text::isolate(email_.trimmed()) + QStringLiteral(" 로 받은 6자리 인증번호를\n입력하면 비밀번호 재설정으로 이동합니다.");
 }
 
 bool PasswordResetDialogState::lengthRuleMet() const

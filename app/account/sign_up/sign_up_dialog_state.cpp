@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "account/account_rules.h"
+#include "ui/display_text.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ QString SignUpDialogState::passwordHintTone() const
 
 QString SignUpDialogState::mailSentText() const
 {
-    return email_.trimmed()
+    return display_text::isolate(email_.trimmed())
         + QStringLiteral(" 으로 인증 메일을 보냈어요.\n메일의 \"이메일 인증하기\" 버튼을 누르면 가입이 완료됩니다.");
 }
 

@@ -60,7 +60,7 @@ Item {
                 objectName: "branchItem"
                 width: column.width
                 bottomPadding: 4
-                text: DisplayText.line("• " + modelData)
+                text: DisplayText.line("• " + DisplayText.embed(modelData))
                 color: Theme.mutedText
                 font.family: Theme.fontFamily
                 font.pixelSize: card.large ? 12 : 11

@@ -14,9 +14,10 @@ NoteCardFrame {
 
         PlainText {
             required property string modelData
+            objectName: "themeItem"
             width: parent.width
             bottomPadding: 5
-            text: DisplayText.line("• " + modelData)
+            text: DisplayText.line("• " + DisplayText.embed(modelData))
             color: Theme.secondaryText
             font.family: Theme.fontFamily
             font.pixelSize: 13

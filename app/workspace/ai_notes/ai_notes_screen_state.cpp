@@ -362,10 +362,9 @@ QCoro::Task<> AiNotesScreenState::deleteNote(NoteItem note)
         co_return;
     QPointer<AiNotesScreenState> self(this);
     auto backend = homeScreen_->backend();
-    // A title of any length leaves the sentence after it in the dialog.
     auto confirming = DialogRequest::ask(
         this, QStringLiteral("AI 노트를 삭제할까요?"),
-        display_text::cut(note.title, display_text::lineLimit) +
+        display_text::embed(note.title) +
             QStringLiteral("\n\n삭제하면 클라우드에 저장된 AI 노트도 함께 삭제됩니다."),
         [this](DialogRequest *request) { emit deletionConfirmationRequested(request); });
     const QVariant answer = co_await std::move(confirming);

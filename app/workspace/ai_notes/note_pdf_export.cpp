@@ -1,6 +1,7 @@
 #include "note_pdf_export.h"
 
 #include "note_digest.h"
+#include "ui/display_text.h"
 #include "workspace/common/recording_texts.h"
 
 QString noteMindMapPdfText(const MindMap &mindMap)
@@ -9,7 +10,7 @@ QString noteMindMapPdfText(const MindMap &mindMap)
     for (const MindMapBranch &branch : mindMap.branches) {
         QStringList items;
         for (const QString &item : branch.items)
-            items.append(QStringLiteral("- ") + item);
+            items.append(QStringLiteral("- ") + display_text::isolate(item));
         lines.append(u'\n' + branch.title + u'\n' + items.join(u'\n'));
     }
     return lines.join(u'\n');
@@ -17,8 +18,9 @@ QString noteMindMapPdfText(const MindMap &mindMap)
 
 QString relatedRecordingPdfLine(const CloudRecording &recording)
 {
-    return recordingDisplayTitle(recording) + QStringLiteral(" · ") + formatNoteDateTime(recording.recordedAt) +
-           QStringLiteral(" · ") + recordingStatusLabel(recording);
+    return display_text::isolate(recordingDisplayTitle(recording)) + QStringLiteral(" · ") +
+           formatNoteDateTime(recording.recordedAt) + QStringLiteral(" · ") +
+           display_text::isolate(recordingStatusLabel(recording));
 }
 
 QString notePdfTitle(const NoteItem &note)
@@ -33,7 +35,8 @@ QString notePdfFileName(const NoteItem &note)
 
 QList<PdfSection> notePdfSections(const NoteItem &note)
 {
-    const QString info = QStringList{QStringLiteral("제목: ") + note.title, QStringLiteral("범위: ") + note.subtitle,
+    const QString info = QStringList{QStringLiteral("제목: ") + display_text::isolate(note.title),
+                                     QStringLiteral("범위: ") + note.subtitle,
                                      QStringLiteral("관련 녹음: %1개").arg(note.sourceCount)}
                              .join(u'\n');
     QStringList related;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/display_text.h"
+
 namespace {
 
 // A value rounded to `decimals` places with ties going up, the way the design's numbers are
@@ -116,13 +118,14 @@ QString formatRecordingTime(const QDateTime &instant, const QDateTime &now)
 QString recentRowSubtitle(const CloudRecording &recording, const QDateTime &now)
 {
     return formatRecordingTime(recording.recordedAt, now) + QStringLiteral(" · ") +
-           formatStorageBytes(recording.sizeBytes) + QStringLiteral(" · ") + recordingStatusLabel(recording);
+           formatStorageBytes(recording.sizeBytes) + QStringLiteral(" · ") +
+           display_text::isolate(recordingStatusLabel(recording));
 }
 
 QString dayRowSubtitle(const CloudRecording &recording)
 {
     return formatHourMinute(recording.recordedAt) + QStringLiteral(" · ") + formatStorageBytes(recording.sizeBytes) +
-           QStringLiteral(" · ") + recordingStatusLabel(recording);
+           QStringLiteral(" · ") + display_text::isolate(recordingStatusLabel(recording));
 }
 
 QString formatClock(qint64 milliseconds)

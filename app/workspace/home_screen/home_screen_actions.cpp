@@ -32,9 +32,8 @@ QCoro::Task<> HomeScreenState::deleteRecording(CloudRecording recording)
 {
     QPointer<HomeScreenState> self(this);
     auto backend = backend_;
-    // A title of any length leaves the question after it in the dialog.
     auto confirming = askView(&HomeScreenState::recordingDeletionConfirmationRequested, QStringLiteral("클라우드 녹음 삭제"),
-                              display_text::cut(recordingDisplayTitle(recording), display_text::lineLimit) +
+                              display_text::embed(recordingDisplayTitle(recording)) +
                                   QStringLiteral(" 녹음을 삭제할까요?\n삭제하면 데스크톱 클라우드 목록에서 사라집니다."));
     const QVariant answer = co_await std::move(confirming);
     if (!self || !DialogRequest::isYes(answer))

@@ -7,7 +7,7 @@ PlainText {
     property string value
 
     bottomPadding: 4
-    text: DisplayText.line(label + ": " + value)
+    text: DisplayText.line(label + ": " + DisplayText.embed(value))
     color: Theme.secondaryText
     font.family: Theme.fontFamily
     font.pixelSize: 12

@@ -9,6 +9,7 @@
 #include "recording_pdf.h"
 #include "workspace/common/recording_texts.h"
 #include "ui/dialog_request.h"
+#include "ui/display_text.h"
 
 QCoro::Task<> RecordingDetailPaneState::exportPdf()
 {
@@ -61,7 +62,7 @@ void RecordingDetailPaneState::shareRecording()
     target.title = recordingDisplayTitle(*recording_);
     target.subtitle = formatDateTime(recording_->recordedAt) + QStringLiteral(" · ") +
                       formatStorageBytes(recording_->sizeBytes) + QStringLiteral(" · ") +
-                      recordingStatusLabel(*recording_);
+                      display_text::isolate(recordingStatusLabel(*recording_));
     target.hasAiResult = recording_->hasAiResult;
     onShare_(target);
 }

@@ -35,7 +35,7 @@ RecordingDetailPaneState::RecordingDetailPaneState(QObject *parent)
 RecordingDetailPaneState::RecordingDetailPaneState(std::shared_ptr<WorkspaceBackend> backend,
                                                    std::shared_ptr<WorkspaceClock> clock, QObject *parent)
     : QObject(parent), backend_(std::move(backend)), clock_(std::move(clock)),
-      transcriptRows_(new TranscriptRowModel(this)),
+      waveformSeed_(WaveformPainter::seedFor(QString())), transcriptRows_(new TranscriptRowModel(this)),
       summaryRows_(new RowListModel({"index", "title", "text"}, this))
 {
 }
@@ -106,6 +106,10 @@ void RecordingDetailPaneState::setRecording(std::optional<CloudRecording> record
     if (recording == recording_)
         return;
     const std::optional<CloudRecording> old = std::exchange(recording_, std::move(recording));
+    if (old.has_value() != recording_.has_value() || (old && old->fileName != recording_->fileName)) {
+        title_ = recording_ ? recordingDisplayTitle(*recording_) : QString();
+        waveformSeed_ = WaveformPainter::seedFor(recording_ ? recording_->fileName : QString());
+    }
     emit recordingChanged();
     if (!started_)
         return;
@@ -240,7 +244,7 @@ QCoro::Task<> RecordingDetailPaneState::seekTo(milliseconds position)
 
 QString RecordingDetailPaneState::title() const
 {
-    return recording_ ? recordingDisplayTitle(*recording_) : QString();
+    return title_;
 }
 
 QString RecordingDetailPaneState::statusLabel() const
@@ -265,7 +269,7 @@ QString RecordingDetailPaneState::sizeText() const
 
 int RecordingDetailPaneState::waveformSeed() const
 {
-    return WaveformPainter::seedFor(recording_ ? recording_->fileName : QString());
+    return waveformSeed_;
 }
 
 QString RecordingDetailPaneState::positionText() const

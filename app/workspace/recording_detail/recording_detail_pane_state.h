@@ -204,6 +204,10 @@ private:
     bool started_ = false;
 
     std::optional<CloudRecording> recording_;
+    // The shown recording's title and waveform seed, worked out once per file name: a name can
+    // be megabytes long, and the views read both several times.
+    QString title_;
+    int waveformSeed_;
     int selectedTab_ = 0;
     std::optional<AiResult> aiResult_;
     SegmentTimeline timeline_;

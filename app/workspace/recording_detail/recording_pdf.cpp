@@ -2,12 +2,13 @@
 
 #include <QStringList>
 
+#include "ui/display_text.h"
 #include "workspace/common/recording_texts.h"
 
 QString transcriptPdfLine(const TranscriptSegment &segment)
 {
-    return formatClock(segment.start.count()) + QStringLiteral("  ") + segment.speaker + QStringLiteral(": ") +
-           segment.text;
+    return formatClock(segment.start.count()) + QStringLiteral("  ") + display_text::isolate(segment.speaker) +
+           QStringLiteral(": ") + display_text::isolate(segment.text);
 }
 
 QString summaryPdfBlock(const SummaryBlock &block)
@@ -18,11 +19,11 @@ QString summaryPdfBlock(const SummaryBlock &block)
 QList<PdfSection> recordingPdfSections(const CloudRecording &recording, const std::optional<AiResult> &result)
 {
     const QStringList info{
-        QStringLiteral("파일명: ") + recordingDisplayTitle(recording),
+        QStringLiteral("파일명: ") + display_text::isolate(recordingDisplayTitle(recording)),
         QStringLiteral("녹음 시간: ") + formatDateTime(recording.recordedAt),
         QStringLiteral("전송 시간: ") + formatDateTime(recording.uploadedAt),
         QStringLiteral("파일 크기: ") + formatStorageBytes(recording.sizeBytes),
-        QStringLiteral("상태: ") + recordingStatusLabel(recording),
+        QStringLiteral("상태: ") + display_text::isolate(recordingStatusLabel(recording)),
     };
     QList<PdfSection> sections{{QStringLiteral("녹음 정보"), info.join(u'\n'), std::nullopt}};
     if (!result) {

@@ -1,5 +1,6 @@
 #include "transcript_row_model.h"
 
+#include "ui/display_text.h"
 #include "workspace/common/recording_texts.h"
 
 namespace {
@@ -52,7 +53,7 @@ QVariant TranscriptRowModel::valueAt(int row, int column) const
     case StartMsColumn:
         return double(segment.start.count());
     case LineColumn:
-        return segment.speaker + QStringLiteral(": ") + segment.text;
+        return display_text::isolate(segment.speaker) + QStringLiteral(": ") + display_text::isolate(segment.text);
     default:
         return {};
     }

@@ -1,8 +1,10 @@
 #include "recordings_pane_state.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/log_categories.h"
 #include "workspace/home_screen/home_screen_state.h"
@@ -208,17 +210,26 @@ void RecordingsPaneState::rebuild()
     QList<QVariantList> recent;
     recent.reserve(recordings_.size());
     QSet<QDate> recordedDays;
+    // Each title once: a name can be megabytes long, and the day list shows some of them again.
+    // Kept with the name it was made from, for a list that holds one id twice.
+    QHash<QString, std::pair<QString, QString>> titles;
+    const auto titleOf = [&titles](const CloudRecording &recording) {
+        const auto made = titles.constFind(recording.id);
+        if (made != titles.cend() && made->first == recording.fileName)
+            return made->second;
+        const QString title = recordingDisplayTitle(recording);
+        titles.insert(recording.id, {recording.fileName, title});
+        return title;
+    };
     for (const CloudRecording &recording : std::as_const(recordings_)) {
-        recent.append({recording.id, recordingDisplayTitle(recording), recentRowSubtitle(recording, current),
-                       recording.id == selectedId});
+        recent.append({recording.id, titleOf(recording), recentRowSubtitle(recording, current), recording.id == selectedId});
         recordedDays.insert(dayOf(recording));
     }
     recentRows_->setRows(std::move(recent));
 
     QList<QVariantList> day;
     for (const CloudRecording &recording : dayRecordings())
-        day.append({recording.id, recordingDisplayTitle(recording), dayRowSubtitle(recording),
-                    recording.id == selectedId});
+        day.append({recording.id, titleOf(recording), dayRowSubtitle(recording), recording.id == selectedId});
     dayRows_->setRows(std::move(day));
 
     QList<QVariantList> cells;

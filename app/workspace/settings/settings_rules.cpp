@@ -1,5 +1,7 @@
 #include "settings_rules.h"
 
+#include "ui/display_text.h"
+
 QString maskEmail(const std::optional<QString> &email)
 {
     const QString trimmed = email ? email->trimmed() : QString();
@@ -21,5 +23,5 @@ QString deviceProductName(const DeviceInfo &device)
 
 QString deviceSerialLine(const DeviceInfo &device)
 {
-    return QStringLiteral("시리얼 ") + device.serialNumber + QStringLiteral(" · 모바일 앱에서 등록됨");
+    return QStringLiteral("시리얼 ") + display_text::isolate(device.serialNumber) + QStringLiteral(" · 모바일 앱에서 등록됨");
 }

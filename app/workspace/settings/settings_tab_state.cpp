@@ -4,6 +4,7 @@
 #include "base/failure_log.h"
 #include "base/log_categories.h"
 #include "settings_rules.h"
+#include "ui/display_text.h"
 #include "workspace/home_screen/home_screen_binding.h"
 #include "workspace/sidebar/sidebar_rules.h"
 
@@ -40,7 +41,8 @@ void SettingsTabState::refresh()
     if (homeScreen_) {
         const UserProfile &profile = homeScreen_->profile();
         next.signInLabel = profile.signInLabel;
-        next.profileText = profile.displayName + QStringLiteral(" · ") + maskEmail(userEmail());
+        next.profileText = display_text::isolate(profile.displayName) + QStringLiteral(" · ") +
+                           display_text::isolate(maskEmail(userEmail()));
         next.emailSignIn = isEmailSignIn(profile);
         const std::optional<AiUsageStatus> &usage = homeScreen_->aiUsage();
         next.planChip = usage ? membershipPlanLabel(*usage) : QStringLiteral("···");

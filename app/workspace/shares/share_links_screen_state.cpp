@@ -10,6 +10,7 @@
 #include "workspace/common/recording_texts.h"
 #include "share_rules.h"
 #include "ui/dialog_request.h"
+#include "ui/display_text.h"
 
 namespace {
 
@@ -284,7 +285,8 @@ QCoro::Task<> ShareLinksScreenState::deleteLink(ShareLink link)
     QPointer<ShareLinksScreenState> self(this);
     auto backend = backend_;
     auto confirming = askDialog(this, &ShareLinksScreenState::deleteConfirmationRequested,
-                                QStringLiteral("공유 링크 삭제"), link.title + QStringLiteral(" 공유 링크를 삭제할까요?"));
+                                QStringLiteral("공유 링크 삭제"),
+                                display_text::embed(link.title) + QStringLiteral(" 공유 링크를 삭제할까요?"));
     const QVariant answer = co_await std::move(confirming);
     if (!self || !DialogRequest::isYes(answer))
         co_return;
