@@ -73,7 +73,8 @@ public:
     // One e-mail or browser sign-in as the page that started it sees it. The page may give it
     // up while it runs (its time limit passed, it went away): from then on the sign-in takes no
     // effect, and a session the service answers late is ended on the server, never made
-    // current or stored. A sign-in that has already taken effect stays in effect.
+    // current or stored. The same holds when another sign-in (a handed link) took effect
+    // after this one started. A sign-in that has already taken effect stays in effect.
     class SignInAttempt {
     public:
         // Gives the attempt up unless it has taken effect; then answers the user it signed in.
@@ -84,6 +85,7 @@ public:
         friend class BackendService;
         bool givenUp_ = false;
         std::optional<supabase::User> signedIn_;
+        quint64 startedAt_ = BackendService::signInCount();
     };
 
     // ---- Sign-in and account operations (backend_sign_in.cpp, backend_account.cpp) ----

@@ -72,10 +72,14 @@ std::optional<supabase::User> BackendService::SignInAttempt::giveUp()
 
 QCoro::Task<> BackendService::takeEffect(supabase::Session session, std::shared_ptr<SignInAttempt> attempt)
 {
-    if (attempt && attempt->givenUp()) {
-        // The page has told the user this sign-in failed: it must change nothing, here or on
-        // the server.
-        qCDebug(lcSession) << "the answer of a sign-in given up came: its session is ended";
+    const bool overtaken = attempt && signInCount() != attempt->startedAt_;
+    if (attempt && (attempt->givenUp() || overtaken)) {
+        // The page has told the user this sign-in failed, or has made way for the user another
+        // sign-in brought: it must change nothing, here or on the server.
+        if (overtaken)
+            qCDebug(lcSession) << "another sign-in took effect while this one ran: its session is ended";
+        else
+            qCDebug(lcSession) << "the answer of a sign-in given up came: its session is ended";
         auto discarding = discardSession(std::move(session));
         co_await std::move(discarding);
         throw AuthException(kSignInAbandoned);

@@ -26,6 +26,7 @@ const QString otherPassword = QStringLiteral("Other-user1!");
 const QString droppedLine = QStringLiteral("a link handed to the program while a user is signed in was dropped");
 const QString overtakenLine = QStringLiteral("a sign-in link was dropped: another sign-in took effect while it was checked");
 const QString linkSignInLine = QStringLiteral("signed in from a callback URL");
+const QString overtakenSignInLine = QStringLiteral("another sign-in took effect while this one ran: its session is ended");
 
 // A sign-in callback carrying the tokens of that session answer, as the provider page sends it.
 QString signInLink(const QByteArray &sessionAnswer)
@@ -80,13 +81,16 @@ class TestE2eHandedLinks : public QObject {
         return signInLink(answer);
     }
 
-    // The cloud answers the next check of a link's tokens that late.
-    static bool delayNextTokenCheck(int delayMs)
+    // The cloud answers the next request to that path that late.
+    static bool delayNext(const QString &path, int delayMs)
     {
-        return e2e_cloud::control(QStringLiteral("/__control/route"), {{QStringLiteral("path"), QStringLiteral("/auth/v1/user")},
+        return e2e_cloud::control(QStringLiteral("/__control/route"), {{QStringLiteral("path"), path},
                                                                        {QStringLiteral("delayMs"), delayMs},
                                                                        {QStringLiteral("times"), 1}});
     }
+
+    // The cloud answers the next check of a link's tokens that late.
+    static bool delayNextTokenCheck(int delayMs) { return delayNext(QStringLiteral("/auth/v1/user"), delayMs); }
 
     int logged(const QString &line) const { return log_->text().count(line); }
 
@@ -229,6 +233,29 @@ private slots:
         QCOMPARE(storedEmail(), demoEmail);
         QVERIFY2(app_->dialogs().isEmpty(), qPrintable(app_->describe()));
         QCOMPARE(logged(overtakenLine), overtakenBefore + 1);
+    }
+
+    // The other order: the user presses the sign-in button and the cloud is slow to answer; a
+    // link handed over meanwhile signs B in. The e-mail sign-in's late answer changes nothing,
+    // shows nothing, and its session is ended.
+    void anEmailSignInOvertakenByALinkChangesNothing()
+    {
+        QVERIFY(launch());
+        const QString link = otherAccountsLink();
+        const int overtakenBefore = logged(overtakenSignInLine);
+        QVERIFY(delayNext(QStringLiteral("/auth/v1/token"), 2000));
+        QVERIFY(enterDemoCredentials(*app_));
+        app_->click(app_->visibleItem(QStringLiteral("signInButton")));
+        QCOMPARE(handOver({link}), 0);
+        QVERIFY2(app_->waitForHome(20000), qPrintable(app_->describe()));
+        QVERIFY(QTest::qWaitFor([&] { return logged(overtakenSignInLine) > overtakenBefore; }, 8000));
+        QTest::qWait(500);
+
+        QCOMPARE(homes_, QStringList{otherEmail_});
+        QCOMPARE(app_->homeEmail(), otherEmail_);
+        QCOMPARE(QString::fromStdString(BackendService::currentUser()->email()), otherEmail_);
+        QCOMPARE(storedEmail(), otherEmail_);
+        QVERIFY2(app_->dialogs().isEmpty(), qPrintable(app_->describe()));
     }
 
     // Signed out, one hand-over carries sign-in links of several users, and the cloud is slow to

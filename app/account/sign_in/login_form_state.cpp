@@ -143,6 +143,13 @@ void LoginFormState::openHome(const supabase::User &user)
         navigator_->openHome(userForView(user));
 }
 
+bool LoginFormState::workspaceShown() const
+{
+    // A handed link may have signed somebody in while this page's own sign-in ran: the page
+    // has made way, and its sign-in's failure is no longer the user's concern.
+    return navigator_ && navigator_->page() == Navigator::Home;
+}
+
 void LoginFormState::onAuthError(const QString &message)
 {
     if (isCancellationMessage(message))
@@ -245,8 +252,10 @@ QCoro::Task<> LoginFormState::runEmailSignIn()
     if (!self)
         co_return;
 
-    if (failure)
-        showMessage(QStringLiteral("로그인 실패"), *failure);
+    if (failure) {
+        if (!workspaceShown())
+            showMessage(QStringLiteral("로그인 실패"), *failure);
+    }
     else if (!response->user)
         showMessage(QStringLiteral("로그인 확인 필요"), QStringLiteral("Supabase 응답에서 사용자 정보를 받지 못했습니다."));
     else
@@ -291,7 +300,7 @@ QCoro::Task<> LoginFormState::runProviderSignIn(QString label, std::function<QCo
 
     if (!failure)
         openHome(*user);
-    else if (!failure->isEmpty())
+    else if (!failure->isEmpty() && !workspaceShown())
         showMessage(label + QStringLiteral(" 로그인 실패"), *failure);
     setBusy(false);
 }

@@ -116,6 +116,7 @@ private:
     void setBusy(bool busy);
     void showMessage(const QString &title, const QString &message) { emit messageRequested(title, message); }
     void openHome(const supabase::User &user);
+    bool workspaceShown() const;
     void onAuthError(const QString &message);
     void onPageChanged();
     QCoro::Task<> listenForAuthCallbacks();
