@@ -17,7 +17,7 @@ ToolButton {
 
     background: Rectangle {
         radius: 7
-        color: button.selected ? "#14FFFFFF" : "#F4F6F8"
+        color: button.selected ? "#14FFFFFF" : Theme.settingsBackground
 
         StateLayer {
             control: button
