@@ -407,6 +407,46 @@ private slots:
         QVERIFY(shoot("settings-" + account + "-bottom.png"));
     }
 
+    // The settings card shows the server's label whole whenever the row has room for it, its
+    // width's fraction of a pixel included.
+    void aLabelThatFitsShowsWholeOnTheSettingsCard_data()
+    {
+        QTest::addColumn<QString>("label");
+        for (const char *label : {"맴버쉽 재갱신", "맴버쉽 해제", "취소 및 환불", "관리", "Cancel membership"})
+            QTest::newRow(label) << QString::fromUtf8(label);
+        QTest::newRow("a long label with room to spare")
+            << "맴버쉽 해제 및 남은 기간 환불 요청 후 저장된 결제수단 삭제까지 한 번에 진행하고 다음 결제일 전에 확인 메일을 받아 보기 서버 문구";
+    }
+
+    void aLabelThatFitsShowsWholeOnTheSettingsCard()
+    {
+        QFETCH(QString, label);
+        backend->usage.hasActiveMembership = true;
+        backend->usage.unlimited = true;
+        backend->usage.membershipPlan = QStringLiteral("monthly");
+        backend->billing = billing("monthly", "active", label);
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        home->start();
+        settle();
+        makeRoot("import QtQuick\nimport Corvanta.App\n"
+                 "Item { width: 1450; height: 890; property alias homeScreen: sidebar.homeScreen\n"
+                 "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height; cornerRadius: 10 }\n"
+                 "  SettingsTab { x: 260; width: 1190; height: parent.height; homeScreen: sidebar.homeScreen; cornerRadius: 10 }\n"
+                 "}");
+        QTRY_VERIFY(find("cardManageButton"));
+        QVERIFY(waitForNextFrame(window.get()));
+        QQuickItem *button = find("cardManageButton");
+        auto *shown = button->findChild<QQuickItem *>(QStringLiteral("membershipOutlinedLabel"));
+        QVERIFY(shown);
+        QCOMPARE(shown->property("text").toString(), label);
+        QVERIFY2(!shown->property("truncated").toBool(),
+                 qPrintable(QStringLiteral("%1 wide for a label of %2").arg(shown->width()).arg(shown->implicitWidth())));
+        QVERIFY(find("switchToAnnualButton")->width() >= std::floor(find("switchToAnnualButton")->implicitWidth()));
+        if (label == QStringLiteral("맴버쉽 재갱신"))
+            QVERIFY(shoot("settings-card-label-whole.png"));
+    }
+
     void aLongServerLabelEndsWithinItsCard_data()
     {
         QTest::addColumn<QString>("place");
@@ -450,6 +490,10 @@ private slots:
         const QRectF inCard = button->mapRectToItem(buttonCard, QRectF(0, 0, button->width(), button->height()));
         QVERIFY2(inCard.left() >= 0 && inCard.right() <= buttonCard->width(),
                  qPrintable(QStringLiteral("%1..%2 in %3").arg(inCard.left()).arg(inCard.right()).arg(buttonCard->width())));
+        // On the settings card it is cut only once it takes all the row has: no room to spare.
+        if (place == "settings")
+            QVERIFY2(inCard.right() >= buttonCard->width() - 1,
+                     qPrintable(QStringLiteral("ends at %1 of %2").arg(inCard.right()).arg(buttonCard->width())));
         auto *shownLabel = button->findChild<QQuickItem *>(QStringLiteral("membershipOutlinedLabel"));
         QVERIFY(shownLabel);
         QCOMPARE(shownLabel->property("text").toString(), label);
