@@ -23,7 +23,6 @@ ToolButton {
             control: button
             tint: button.selected ? Theme.textOnInk : Theme.mutedText
             pressOpacity: 0.14
-            showsFocus: false
         }
     }
     contentItem: MaterialIcon {
