@@ -1,4 +1,4 @@
-# The shared UI kit: Theme, StateLayer, text, buttons, fields, dialogs and the one way they open, the shared frames, painters, the row list model, the clock.
+# The shared UI kit: Theme, StateLayer and its focus mark, text, buttons, fields, dialogs and the one way they open, the shared frames, painters, the row list model, the clock, the keyboard's rules for every view.
 corvanta_app_sources(
   CXX box_shadow.cpp
       box_shadow.h

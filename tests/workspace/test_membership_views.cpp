@@ -17,6 +17,7 @@
 #include "dialog_view.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
+#include "focus_walk.h"
 #include "next_frame.h"
 #include "scoped_time_zone.h"
 #include "screenshots.h"
@@ -212,6 +213,48 @@ private slots:
         QTRY_VERIFY(!find("membershipHeader"));
     }
 
+    // Tab reaches every control of the dialog, scrolled into view, each with its mark, and the
+    // keyboard alone buys a plan.
+    void theKeyboardAloneWalksTheDialogAndPays()
+    {
+        window->resize(1560, 700);
+        QTRY_COMPARE(window->height(), 700);
+        openDialog(std::nullopt, std::nullopt);
+        // "결제하기" waits for the consents: until then it is no stop.
+        const QList<QQuickItem *> walked = tabWalk(window.get());
+        QCOMPARE(objectNames(walked), (QStringList{"membershipClose", "monthlyTile", "annualTile", "consentAll", "consent0",
+                                                   "consent1", "consent2", "consent3", "consent4"}));
+        QQuickItem *scroll = find("membershipScroll");
+        for (QQuickItem *stop : walked) {
+            QCOMPARE(window->activeFocusItem(), stop);
+            const QRectF shown = stop->mapRectToItem(scroll, QRectF(0, 0, stop->width(), stop->height()));
+            QVERIFY2(shown.top() >= 0 && shown.bottom() <= scroll->height(), qPrintable(stop->objectName()));
+            QCOMPARE(focusMarkProblem(window.get(), stop), QString());
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+        }
+
+        // The annual plan with Space, every consent with Enter on "전체 동의", then pay with Enter.
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), find("annualTile"));
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTRY_VERIFY(find("consent5"));
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), find("consentAll"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(textOf("payButton"), QStringLiteral("₩60,180 결제하기"));
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), find("payButton"));
+        QCOMPARE(focusMarkProblem(window.get(), find("payButton")), QString());
+        QVERIFY(shoot("membership-keyboard-pay.png"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(membership->calls, QStringList({"checkout:annual", "open:https://pay.test/checkout/1"}));
+        QTRY_VERIFY(!find("membershipHeader"));
+        window->resize(1560, 980);
+        QTRY_COMPARE(window->height(), 980);
+    }
+
     void theSwitchShowsTheCreditAndConfirmsTheAmounts()
     {
         openDialog(usage(true, "monthly"), billing("monthly", "active", "맴버쉽 해제"));
@@ -236,12 +279,20 @@ private slots:
         QVERIFY(!find("planChangeConfirm")->isEnabled());
         QVERIFY(shoot("membership-plan-change-confirm.png"));
 
-        // A click outside leaves it; the agreement enables the change.
+        // A click outside leaves it; the agreement, reached and ticked with the keyboard, enables
+        // the change.
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         settle();
         QVERIFY(find("agreeToCharge"));
-        click(find("agreeToCharge"));
+        const QList<QQuickItem *> walked = tabWalk(window.get());
+        QCOMPARE(objectNames(walked), (QStringList{"agreeToCharge", "planChangeCancel"}));
+        QCOMPARE(focusMarkProblem(window.get(), find("agreeToCharge")), QString());
+        QTest::keyClick(window.get(), Qt::Key_Space);
         QVERIFY(find("planChangeConfirm")->isEnabled());
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), find("planChangeConfirm"));
+        QCOMPARE(focusMarkProblem(window.get(), find("planChangeConfirm")), QString());
         QVERIFY(shoot("membership-plan-change-agreed.png"));
         click(find("planChangeConfirm"));
         QTRY_COMPARE(textOf("messageDialogTitle"), QStringLiteral("플랜 변경 완료"));
