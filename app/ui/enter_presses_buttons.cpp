@@ -25,9 +25,12 @@ protected:
         QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
         if (!focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled())
             return false;
+        // A held key repeats its press and release: one press acts once.
+        if (key->isAutoRepeat())
+            return true;
         // The same press and release as Space, so that the button shows it pressed and acts
-        // on the release; autorepeat stays what it was.
-        QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat());
+        // on the release.
+        QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         space.setAccepted(false);
         QCoreApplication::sendEvent(window, &space);
         return space.isAccepted();

@@ -2,6 +2,7 @@
 // Return and Enter press a focused button as Space does and leave every other key and item
 // alone; keyboard focus shows its mark and a click shows none; Tab scrolls what it reaches into
 // view, a click does not; a focused control that hides leaves no focus behind it.
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -159,12 +160,20 @@ private slots:
             QCOMPARE(target->property("checked").toBool(), clicks == 1);
     }
 
-    // The button acts when the key comes up, and shows itself pressed until then, as with Space.
+    // The button acts when the key comes up, and shows itself pressed until then, as with Space;
+    // a key held until it repeats acts once.
     void theButtonIsDownWhileReturnIsHeld()
     {
         QQuickItem *target = item("primary");
         tabTo(target);
         QTest::keyPress(window.get(), Qt::Key_Return);
+        QVERIFY(target->property("down").toBool());
+        for (int i = 0; i < 3; ++i) {
+            for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                QKeyEvent repeat(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+                QCoreApplication::sendEvent(window.get(), &repeat);
+            }
+        }
         QVERIFY(target->property("down").toBool());
         QCOMPARE(target->property("clicks").toInt(), 0);
         QTest::keyRelease(window.get(), Qt::Key_Return);
