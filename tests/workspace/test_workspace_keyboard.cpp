@@ -176,9 +176,12 @@ private slots:
         const QList<QQuickItem *> walked = tabWalk(window.get(), 200);
         for (const QString &name : reached)
             QVERIFY2(objectNames(walked).contains(name), qPrintable(name));
+        bool shot = false;
         for (QQuickItem *stop : walked) {
             QCOMPARE(window->activeFocusItem(), stop);
             QCOMPARE(focusMarkProblem(window.get(), stop), QString());
+            if (!shot && stop->objectName() == QLatin1String("recordingDeleteButton"))
+                shot = saveScreenshot(window->grabWindow(), QStringLiteral("workspace-keyboard-focus-on-delete.png"));
             QTest::keyClick(window.get(), Qt::Key_Tab);
         }
     }
