@@ -9,6 +9,8 @@
 #include <QQuickWindow>
 
 #include "base/navigator.h"
+#include "ui/enter_presses_buttons.h"
+#include "ui/keyboard_focus.h"
 
 namespace desktop_app {
 
@@ -20,6 +22,8 @@ void applyGlobalSettings()
     QFont font(QStringLiteral("Segoe UI"));
     QGuiApplication::setFont(font);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    enter_presses_buttons::install(QCoreApplication::instance());
+    keyboard_focus::install(QCoreApplication::instance());
 }
 
 QQuickItem *createRootView(QQmlEngine *engine, QQuickWindow *window, QString *errorText)

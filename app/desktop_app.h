@@ -9,7 +9,8 @@ class QString;
 // the home screen into the window.
 namespace desktop_app {
 
-// Process-wide settings the views rely on: fonts and locale. Safe to call more than once.
+// Process-wide settings the views rely on: fonts, locale, Return and Enter pressing a focused
+// button, and the keyboard focus kept where it shows. Safe to call more than once.
 void applyGlobalSettings();
 
 // Creates the root view in the window; nullptr (with errorText filled) on failure.

@@ -38,6 +38,7 @@ AppTextField {
     }
 
     ToolButton {
+        id: eye
         objectName: "eyeToggle"
         visible: field.eyeToggle
         anchors.right: parent.right
@@ -45,8 +46,15 @@ AppTextField {
         width: 48
         height: 48
         padding: 0
-        focusPolicy: Qt.NoFocus
-        background: Item {}
+        // Tab reaches it after its field; a click leaves the focus in the field.
+        focusPolicy: Qt.TabFocus
+        background: Item {
+            FocusRing {
+                anchors.margins: 6
+                control: eye
+                radius: width / 2
+            }
+        }
         contentItem: PlainText {
             // Crossed-out eye while the text is hidden.
             text: field.obscureText ? "\ue8f5" : "\ue8f4"

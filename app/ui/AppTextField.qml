@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Corvanta.App
 
 // The single-line input field: a pasted line break is dropped. `submitted` is Return pressed
@@ -50,9 +51,15 @@ TextField {
     }
 
     onAccepted: {
-        // "next" moves on to the following field, as on a touch keyboard.
-        if (textInputAction === "next")
-            nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        // "next" moves on to the following field, as on a touch keyboard, past the buttons
+        // Tab stops at on the way (an eye toggle).
+        if (textInputAction === "next") {
+            let next = nextItemInFocusChain(true)
+            while (next && next !== field && !(next instanceof T.TextField))
+                next = next.nextItemInFocusChain(true)
+            if (next)
+                next.forceActiveFocus(Qt.TabFocusReason)
+        }
         field.submitted(field.text)
     }
 }

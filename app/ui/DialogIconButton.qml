@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvanta.App
 
-// A 32 × 32 icon button of the account dialogs (close, back), with a tooltip.
+// A 32 × 32 icon button of the account dialogs (close, back), with a tooltip. The keyboard
+// reaches it with Tab; a click leaves the focus where it was.
 ToolButton {
     id: button
     property string glyph
@@ -14,7 +15,7 @@ ToolButton {
     width: 32
     height: 32
     padding: 0
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
 
     background: StateLayer {

@@ -7,7 +7,7 @@ import Corvanta.App
 // or a click outside closes it.
 Popup {
     id: card
-    property real cornerRadius: 8
+    property real cornerRadius: Theme.radiusControl
     // The request a state object asked for this dialog with (see Dialogs.open): answered once
     // the dialog has closed, with `answer` unless a button answered first.
     property DialogRequest request

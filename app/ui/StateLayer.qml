@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Templates as T
+import Corvanta.App
 
-// The hover, focus and press overlay of a button: by default the toolkit's, the content colour
-// at 8 % while hovered and 10 % while focused or pressed, nothing while disabled. Put it inside
-// the button's background. Widgets with a lighter or stronger overlay give their opacities; a
-// widget without a focus look turns it off.
-Rectangle {
+// The hover, focus and press overlay of a button, and its keyboard focus mark (FocusRing): by
+// default the toolkit's overlay, the content colour at 8 % while hovered and 10 % while focused
+// or pressed, nothing while disabled. Put it inside the button's background. Widgets with a
+// lighter or stronger overlay give their opacities.
+Item {
+    id: layer
     // The button it lies on; a plain mouse area gives `hovered` and `pressed` instead.
     property T.AbstractButton control
     // Its content colour.
@@ -14,14 +16,26 @@ Rectangle {
     property bool pressed: control ? control.down : false
     property real hoverOpacity: 0.08
     property real pressOpacity: 0.1
-    // Keyboard focus shows as a press does.
-    property bool showsFocus: true
+    // The corners of the rectangle it lies on.
+    property real radius: parent instanceof Rectangle ? (parent as Rectangle).radius : 0
+    // How far the focus mark stands outside the control, where the control's content reaches
+    // its edges and the room around it is free.
+    property real focusRingOutset: 0
 
     anchors.fill: parent
-    // The corners of the rectangle it lies on.
-    radius: parent instanceof Rectangle ? (parent as Rectangle).radius : 0
-    color: tint
-    opacity: control && !control.enabled ? 0
-             : pressed || (showsFocus && control && control.visualFocus) ? pressOpacity
-             : hovered ? hoverOpacity : 0
+
+    Rectangle {
+        anchors.fill: parent
+        radius: layer.radius
+        color: layer.tint
+        opacity: layer.control && !layer.control.enabled ? 0
+                 : layer.pressed || (layer.control && layer.control.visualFocus) ? layer.pressOpacity
+                 : layer.hovered ? layer.hoverOpacity : 0
+    }
+
+    FocusRing {
+        anchors.margins: -layer.focusRingOutset
+        control: layer.control
+        radius: layer.radius + layer.focusRingOutset
+    }
 }

@@ -35,6 +35,10 @@ QtObject {
     // The toolkit's disabled look of buttons: on-surface at 12 % (fills, borders) and 38 % (content).
     readonly property color disabledContainer: "#1F1A1C1E"
     readonly property color disabledContent: "#611A1C1E"
+    // The keyboard focus mark: an ink ring with a white one just inside it, so that one of the
+    // two stands out on any fill, light or dark.
+    readonly property color focusRing: ink
+    readonly property color focusRingInner: surface
 
     // Sizes
     // The fixed frame of the signed-out page and the workspace, scaled to fit the window.
@@ -44,6 +48,8 @@ QtObject {
     readonly property int radiusControl: 8
     // Dialogs, frames and large cards.
     readonly property int radiusCard: 10
+    // Each of the focus mark's two rings.
+    readonly property int focusRingWidth: 2
     readonly property int buttonHeight: 54
     readonly property int buttonTextSize: 15
     readonly property int dialogPadding: 24

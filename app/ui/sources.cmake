@@ -1,4 +1,4 @@
-# The shared UI kit: Theme, StateLayer, text, buttons, fields, dialogs and the one way they open, the shared frames, painters, the row list model, the clock.
+# The shared UI kit: Theme, StateLayer and its focus mark, text, buttons, fields, dialogs and the one way they open, the shared frames, painters, the row list model, the clock, the keyboard's rules for every view.
 corvanta_app_sources(
   CXX box_shadow.cpp
       box_shadow.h
@@ -8,8 +8,12 @@ corvanta_app_sources(
       dialog_request.h
       display_text.cpp
       display_text.h
+      enter_presses_buttons.cpp
+      enter_presses_buttons.h
       font_weights.cpp
       font_weights.h
+      keyboard_focus.cpp
+      keyboard_focus.h
       one_line_validator.cpp
       one_line_validator.h
       progress_arc.cpp
@@ -30,6 +34,7 @@ corvanta_app_sources(
       DialogIconButton.qml
       Dialogs.qml
       EnlargedViewFrame.qml
+      FocusRing.qml
       LineHeightText.qml
       MaterialIcon.qml
       MessageDialog.qml

@@ -73,14 +73,20 @@ private slots:
         host.reset();
     }
 
+    // Opened with the mouse, or reached with Tab and pressed with Space or Enter.
     void linksOpenTheDialogsWithTheFormsEmail_data()
     {
         QTest::addColumn<QByteArray>("link");
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<QByteArray>("close");
-        QTest::newRow("계정 만들기") << QByteArray("signUpLink") << QByteArray("signUpEmailField") << QByteArray("signUpClose");
-        QTest::newRow("비밀번호 찾기") << QByteArray("passwordResetLink") << QByteArray("resetEmailField")
-                                   << QByteArray("resetClose");
+        QTest::addColumn<int>("key"); // 0: a click
+        const QList<std::pair<const char *, int>> ways{{"click", 0}, {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}};
+        for (const auto &[how, key] : ways) {
+            QTest::addRow("계정 만들기, %s", how) << QByteArray("signUpLink") << QByteArray("signUpEmailField")
+                                                 << QByteArray("signUpClose") << key;
+            QTest::addRow("비밀번호 찾기, %s", how) << QByteArray("passwordResetLink") << QByteArray("resetEmailField")
+                                                   << QByteArray("resetClose") << key;
+        }
     }
 
     void linksOpenTheDialogsWithTheFormsEmail()
@@ -88,8 +94,17 @@ private slots:
         QFETCH(QByteArray, link);
         QFETCH(QByteArray, field);
         QFETCH(QByteArray, close);
+        QFETCH(int, key);
         formState()->setEmail(QStringLiteral("  demo@corvanta.test "));
-        click(item(link.constData()));
+        if (key == 0) {
+            click(item(link.constData()));
+        } else {
+            item("appleButton")->forceActiveFocus();
+            for (int i = 0; i < 3 && !item(link.constData())->hasActiveFocus(); ++i)
+                QTest::keyClick(window.get(), Qt::Key_Tab);
+            QVERIFY(item(link.constData())->hasActiveFocus());
+            QTest::keyClick(window.get(), Qt::Key(key));
+        }
         QTRY_VERIFY(item(field.constData()));
         QCOMPARE(item(field.constData())->property("text").toString(), QStringLiteral("demo@corvanta.test"));
         // Drawn in window coordinates, over the scaled page.

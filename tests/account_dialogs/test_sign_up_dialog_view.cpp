@@ -113,6 +113,73 @@ private slots:
         QCOMPARE(backend->signUpRequests, QStringList{QStringLiteral("demo@corvanta.test|secret12!|true")});
     }
 
+    // Someone without a mouse fills the form, reads a consent's text, accepts both required
+    // consents and signs up, with Tab, Space and Enter alone; a small window scrolls each stop
+    // into view.
+    void theKeyboardAloneAcceptsTheConsentsAndSignsUp()
+    {
+        w->resize(520, 620);
+        backend->registeredAnswer = [](const QString &) { return false; };
+        auto outcome = open(QStringLiteral("demo@corvanta.test"));
+        QTRY_COMPARE(text("signUpEmailStatus"), QStringLiteral("✓ 사용 가능한 이메일입니다."));
+        // Tab once: what took the focus and whether it lies in view; "" when it is `to`, shown.
+        const auto tab = [this](const char *to) -> QString {
+            QTest::keyClick(w->window.get(), Qt::Key_Tab);
+            QQuickItem *focused = w->window->activeFocusItem();
+            if (!focused || focused->objectName() != QLatin1String(to))
+                return QStringLiteral("%1 instead of %2").arg(focused ? focused->objectName() : "nothing", to);
+            QQuickItem *flick = popup()->property("contentItem").value<QQuickItem *>();
+            const QRectF shown = focused->mapRectToItem(flick, QRectF(0, 0, focused->width(), focused->height()));
+            if (shown.top() < 0 || shown.bottom() > flick->height())
+                return QStringLiteral("%1 lies at %2..%3, out of view").arg(to).arg(shown.top()).arg(shown.bottom());
+            return QString();
+        };
+        QCOMPARE(tab("signUpClose"), QString());
+        QCOMPARE(tab("signUpEmailField"), QString());
+        QCOMPARE(tab("signUpPasswordField"), QString());
+        w->type(QStringLiteral("secret12!"));
+        QCOMPARE(tab("eyeToggle"), QString());
+        QCOMPARE(tab("signUpConfirmField"), QString());
+        w->type(QStringLiteral("secret12!"));
+        QCOMPARE(tab("eyeToggle"), QString());
+        QCOMPARE(tab("consentTerms"), QString());
+        QTest::keyClick(w->window.get(), Qt::Key_Space);
+        QTRY_VERIFY(item("consentTerms")->property("checked").toBool());
+
+        // "보기" opens the text and changes nothing; Enter on "확인" closes it.
+        QCOMPARE(tab("consentView"), QString());
+        QTest::keyClick(w->window.get(), Qt::Key_Return);
+        QTRY_VERIFY(item("consentNoticeTitle"));
+        QCOMPARE(text("consentNoticeTitle"), QStringLiteral("이용약관"));
+        QTest::keyClick(w->window.get(), Qt::Key_Tab);
+        QCOMPARE(w->window->activeFocusItem(), item("consentNoticeConfirm"));
+        QTest::keyClick(w->window.get(), Qt::Key_Return);
+        QTRY_VERIFY(!item("consentNoticeTitle"));
+        QVERIFY(item("consentTerms")->property("checked").toBool());
+
+        QCOMPARE(tab("consentPrivacy"), QString());
+        QVERIFY(!item("signUpSubmit")->isEnabled());
+        QTest::keyClick(w->window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(item("consentPrivacy")->property("checked").toBool());
+        QVERIFY(item("signUpSubmit")->isEnabled());
+        QCOMPARE(tab("consentView"), QString());
+        QCOMPARE(tab("consentMarketing"), QString());
+        QCOMPARE(tab("signUpSubmit"), QString());
+        QVERIFY(!item("consentMarketing")->property("checked").toBool());
+        QTest::keyClick(w->window.get(), Qt::Key_Return);
+        QTRY_VERIFY(item("signUpStep2"));
+        QCOMPARE(backend->signUpRequests, QStringList{QStringLiteral("demo@corvanta.test|secret12!|false")});
+
+        // The last step's two actions are reached too; the close button closes with Space.
+        QCOMPARE(tab("signUpClose"), QString());
+        QCOMPARE(tab("signUpBackToSignIn"), QString());
+        QCOMPARE(tab("signUpResend"), QString());
+        QCOMPARE(tab("signUpClose"), QString());
+        QTest::keyClick(w->window.get(), Qt::Key_Space);
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->value, std::nullopt);
+    }
+
     void errorLineShowsTheFirstFailedCheck()
     {
         auto outcome = open(QString());

@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -216,6 +219,73 @@ private slots:
             QVERIFY(reply->result.isNull());
         }
         QTRY_VERIFY(openDialog() == nullptr);
+    }
+
+    // It opens where people keep pictures (the XDG pictures folder), or in their home when that
+    // folder is missing, never in the program's working folder.
+    void fileDialogOpensInThePicturesFolderElseHome_data()
+    {
+        QTest::addColumn<bool>("picturesExist");
+        QTest::newRow("pictures folder") << true;
+        QTest::newRow("no pictures folder") << false;
+    }
+
+    void fileDialogOpensInThePicturesFolderElseHome()
+    {
+        QFETCH(bool, picturesExist);
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config")));
+        QFile userDirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_PICTURES_DIR=\"$HOME/사진\"\n");
+        userDirs.close();
+        if (picturesExist)
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("사진")));
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", home.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+
+        FileDialogProfileImageChooser().choose(&window, [](std::optional<QString>) {});
+        QTRY_VERIFY(openDialog() != nullptr);
+        const QString expected = picturesExist ? home.filePath(QStringLiteral("사진")) : home.path();
+        QCOMPARE(openDialog()->directory().absolutePath(), QDir(expected).absolutePath());
+    }
+
+    // The type column names folders and pictures in Korean.
+    void fileDialogTypeColumnSpeaksKorean_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("folder") << "여름 사진" << "폴더";
+        QTest::newRow("png") << "face.png" << "PNG 이미지";
+        QTest::newRow("PNG") << "FACE.PNG" << "PNG 이미지";
+        QTest::newRow("jpg") << "face.jpg" << "JPEG 이미지";
+        QTest::newRow("jpeg") << "face.Jpeg" << "JPEG 이미지";
+    }
+
+    void fileDialogTypeColumnSpeaksKorean()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        if (name.contains(QLatin1Char('.')))
+            writeFile(folder, name, QByteArray("picture"));
+        else
+            QVERIFY(QDir(folder.path()).mkdir(name));
+        window.show();
+        FileDialogProfileImageChooser().choose(&window, [](std::optional<QString>) {});
+        QTRY_VERIFY(openDialog() != nullptr);
+        QFileDialog *dialog = openDialog();
+        dialog->setDirectory(folder.path());
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        const int typeColumn = 2;
+        QTRY_COMPARE(model->index(path, typeColumn).data().toString(), type);
     }
 
     // Qt's own words in the dialog are Korean once the program's start has loaded Qt's

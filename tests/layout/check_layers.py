@@ -7,9 +7,10 @@ APP_DIR/layers.txt names the layers, bottom to top: one folder per line (a folde
 file below it that no deeper listed folder claims) and the layers it is built on. A file may use
 a file of its own layer and of the layers below it: the ones it is built on and, through them,
 whatever those are built on. A use is
-  - a C++ include ("#include" with quotes) of a header of the library,
-  - a type of the QML module named in a QML file (a view file's name, or a C++ class marked
-    QML_ELEMENT / QML_NAMED_ELEMENT),
+  - a C++ include of a header of the library, with quotes or with angle brackets (every folder
+    is on the include path, so both compile),
+  - a type of the QML module named in a QML file (a view file's name, or a C++ class or
+    namespace marked QML_ELEMENT / QML_NAMED_ELEMENT),
   - a view file named by its path in a string (C++ names it from the module's root, QML from
     its own folder).
 A QML file sees the view files of its own folder by itself and every other type of the module
@@ -31,7 +32,7 @@ MODULE_URI = "Corvanta.App"
 MODULE_ROOT = "qrc:/qt/qml/Corvanta/App/"
 MODULE_IMPORT = re.compile(r"^[ \t]*import[ \t]+Corvanta\.App\b", re.M)
 SOURCE_SUFFIXES = (".h", ".cpp")
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(?:"([^"]+)"|<([^>]+)>)', re.M)
 QML_PATH = re.compile(r"^[\w./-]*\.qml$")
 UPPER_NAME = re.compile(r"\b[A-Z]\w*\b")
 LISTED_FILE = re.compile(r"[\w./+-]+\.(?:cpp|h|qml)\b")
@@ -141,7 +142,8 @@ class Library:
                     if mark.group(1):
                         types[mark.group(2)] = path
                         continue
-                    classes = re.findall(r"\b(?:class|struct)\s+(\w+)[^;{]*\{", code[:mark.start()])
+                    # A namespace registers its enums, used in QML as Name.value.
+                    classes = re.findall(r"\b(?:class|struct|namespace)\s+(\w+)[^;{]*\{", code[:mark.start()])
                     if classes:
                         types[classes[-1]] = path
         return types
@@ -203,7 +205,7 @@ class Library:
     def _check_includes(self, path, text, edges):
         folder = os.path.dirname(path)
         for match in INCLUDE.finditer(text):
-            name = match.group(1)
+            name = match.group(1) or match.group(2)
             line = text.count("\n", 0, match.start()) + 1
             where = f"{path}:{line}"
             if "/" not in name:

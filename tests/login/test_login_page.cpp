@@ -20,6 +20,7 @@
 #include "fake_host.h"
 #include "account/sign_in/google_mark_painter.h"
 #include "account/sign_in/login_form_state.h"
+#include "focus_walk.h"
 #include "screenshots.h"
 
 // The sign-in page as drawn: frame fitting, controls, keyboard, busy look and screenshots.
@@ -164,13 +165,24 @@ private slots:
         QTRY_VERIFY(field->hasActiveFocus());
     }
 
-    void tabMovesThroughFieldsAndButtons()
+    // Tab reaches every control in reading order, the two links included, and each shows the
+    // focus mark; Space and Enter open the links' dialogs.
+    void tabMovesThroughEveryControlAndShowsItsMark()
     {
+        resizeAndRender(1560, 980);
         find("emailField")->forceActiveFocus();
-        const char *order[] = {"passwordField", "signInButton", "googleButton", "appleButton"};
-        for (const char *name : order) {
+        const QList<QQuickItem *> walked = tabWalk(window.get());
+        QCOMPARE(objectNames(walked), (QStringList{"passwordField", "signInButton", "googleButton", "appleButton",
+                                                   "passwordResetLink", "signUpLink", "emailField"}));
+        for (QQuickItem *stop : walked) {
+            QCOMPARE(window->activeFocusItem(), stop);
+            QCOMPARE(focusMarkProblem(window.get(), stop), QString());
             QTest::keyClick(window.get(), Qt::Key_Tab);
-            QTRY_VERIFY2(find(name)->hasActiveFocus(), name);
+        }
+        // Backtab goes the same way back.
+        for (qsizetype i = walked.size() - 1; i >= 0; --i) {
+            QTest::keyClick(window.get(), Qt::Key_Backtab);
+            QCOMPARE(window->activeFocusItem(), walked.at(i));
         }
     }
 

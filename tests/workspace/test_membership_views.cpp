@@ -17,6 +17,7 @@
 #include "dialog_view.h"
 #include "fake_membership.h"
 #include "fake_workspace.h"
+#include "focus_walk.h"
 #include "next_frame.h"
 #include "scoped_time_zone.h"
 #include "screenshots.h"
@@ -212,6 +213,48 @@ private slots:
         QTRY_VERIFY(!find("membershipHeader"));
     }
 
+    // Tab reaches every control of the dialog, scrolled into view, each with its mark, and the
+    // keyboard alone buys a plan.
+    void theKeyboardAloneWalksTheDialogAndPays()
+    {
+        window->resize(1560, 700);
+        QTRY_COMPARE(window->height(), 700);
+        openDialog(std::nullopt, std::nullopt);
+        // "결제하기" waits for the consents: until then it is no stop.
+        const QList<QQuickItem *> walked = tabWalk(window.get());
+        QCOMPARE(objectNames(walked), (QStringList{"membershipClose", "monthlyTile", "annualTile", "consentAll", "consent0",
+                                                   "consent1", "consent2", "consent3", "consent4"}));
+        QQuickItem *scroll = find("membershipScroll");
+        for (QQuickItem *stop : walked) {
+            QCOMPARE(window->activeFocusItem(), stop);
+            const QRectF shown = stop->mapRectToItem(scroll, QRectF(0, 0, stop->width(), stop->height()));
+            QVERIFY2(shown.top() >= 0 && shown.bottom() <= scroll->height(), qPrintable(stop->objectName()));
+            QCOMPARE(focusMarkProblem(window.get(), stop), QString());
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+        }
+
+        // The annual plan with Space, every consent with Enter on "전체 동의", then pay with Enter.
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), find("annualTile"));
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTRY_VERIFY(find("consent5"));
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), find("consentAll"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(textOf("payButton"), QStringLiteral("₩60,180 결제하기"));
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), find("payButton"));
+        QCOMPARE(focusMarkProblem(window.get(), find("payButton")), QString());
+        QVERIFY(shoot("membership-keyboard-pay.png"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(membership->calls, QStringList({"checkout:annual", "open:https://pay.test/checkout/1"}));
+        QTRY_VERIFY(!find("membershipHeader"));
+        window->resize(1560, 980);
+        QTRY_COMPARE(window->height(), 980);
+    }
+
     void theSwitchShowsTheCreditAndConfirmsTheAmounts()
     {
         openDialog(usage(true, "monthly"), billing("monthly", "active", "맴버쉽 해제"));
@@ -236,12 +279,20 @@ private slots:
         QVERIFY(!find("planChangeConfirm")->isEnabled());
         QVERIFY(shoot("membership-plan-change-confirm.png"));
 
-        // A click outside leaves it; the agreement enables the change.
+        // A click outside leaves it; the agreement, reached and ticked with the keyboard, enables
+        // the change.
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         settle();
         QVERIFY(find("agreeToCharge"));
-        click(find("agreeToCharge"));
+        const QList<QQuickItem *> walked = tabWalk(window.get());
+        QCOMPARE(objectNames(walked), (QStringList{"agreeToCharge", "planChangeCancel"}));
+        QCOMPARE(focusMarkProblem(window.get(), find("agreeToCharge")), QString());
+        QTest::keyClick(window.get(), Qt::Key_Space);
         QVERIFY(find("planChangeConfirm")->isEnabled());
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), find("planChangeConfirm"));
+        QCOMPARE(focusMarkProblem(window.get(), find("planChangeConfirm")), QString());
         QVERIFY(shoot("membership-plan-change-agreed.png"));
         click(find("planChangeConfirm"));
         QTRY_COMPARE(textOf("messageDialogTitle"), QStringLiteral("플랜 변경 완료"));
@@ -407,6 +458,46 @@ private slots:
         QVERIFY(shoot("settings-" + account + "-bottom.png"));
     }
 
+    // The settings card shows the server's label whole whenever the row has room for it, its
+    // width's fraction of a pixel included.
+    void aLabelThatFitsShowsWholeOnTheSettingsCard_data()
+    {
+        QTest::addColumn<QString>("label");
+        for (const char *label : {"맴버쉽 재갱신", "맴버쉽 해제", "취소 및 환불", "관리", "Cancel membership"})
+            QTest::newRow(label) << QString::fromUtf8(label);
+        QTest::newRow("a long label with room to spare")
+            << "맴버쉽 해제 및 남은 기간 환불 요청 후 저장된 결제수단 삭제까지 한 번에 진행하고 다음 결제일 전에 확인 메일을 받아 보기 서버 문구";
+    }
+
+    void aLabelThatFitsShowsWholeOnTheSettingsCard()
+    {
+        QFETCH(QString, label);
+        backend->usage.hasActiveMembership = true;
+        backend->usage.unlimited = true;
+        backend->usage.membershipPlan = QStringLiteral("monthly");
+        backend->billing = billing("monthly", "active", label);
+        home = std::make_unique<HomeScreenState>(backend, clock);
+        home->setPageUser({{"id", "user-1"}, {"email", "demo@corvanta.test"}});
+        home->start();
+        settle();
+        makeRoot("import QtQuick\nimport Corvanta.App\n"
+                 "Item { width: 1450; height: 890; property alias homeScreen: sidebar.homeScreen\n"
+                 "  WorkspaceSidebar { id: sidebar; width: 260; height: parent.height; cornerRadius: 10 }\n"
+                 "  SettingsTab { x: 260; width: 1190; height: parent.height; homeScreen: sidebar.homeScreen; cornerRadius: 10 }\n"
+                 "}");
+        QTRY_VERIFY(find("cardManageButton"));
+        QVERIFY(waitForNextFrame(window.get()));
+        QQuickItem *button = find("cardManageButton");
+        auto *shown = button->findChild<QQuickItem *>(QStringLiteral("membershipOutlinedLabel"));
+        QVERIFY(shown);
+        QCOMPARE(shown->property("text").toString(), label);
+        QVERIFY2(!shown->property("truncated").toBool(),
+                 qPrintable(QStringLiteral("%1 wide for a label of %2").arg(shown->width()).arg(shown->implicitWidth())));
+        QVERIFY(find("switchToAnnualButton")->width() >= std::floor(find("switchToAnnualButton")->implicitWidth()));
+        if (label == QStringLiteral("맴버쉽 재갱신"))
+            QVERIFY(shoot("settings-card-label-whole.png"));
+    }
+
     void aLongServerLabelEndsWithinItsCard_data()
     {
         QTest::addColumn<QString>("place");
@@ -450,6 +541,10 @@ private slots:
         const QRectF inCard = button->mapRectToItem(buttonCard, QRectF(0, 0, button->width(), button->height()));
         QVERIFY2(inCard.left() >= 0 && inCard.right() <= buttonCard->width(),
                  qPrintable(QStringLiteral("%1..%2 in %3").arg(inCard.left()).arg(inCard.right()).arg(buttonCard->width())));
+        // On the settings card it is cut only once it takes all the row has: no room to spare.
+        if (place == "settings")
+            QVERIFY2(inCard.right() >= buttonCard->width() - 1,
+                     qPrintable(QStringLiteral("ends at %1 of %2").arg(inCard.right()).arg(buttonCard->width())));
         auto *shownLabel = button->findChild<QQuickItem *>(QStringLiteral("membershipOutlinedLabel"));
         QVERIFY(shownLabel);
         QCOMPARE(shownLabel->property("text").toString(), label);

@@ -7,12 +7,12 @@ PillShape {
 
     implicitWidth: label.implicitWidth + 26
     implicitHeight: label.implicitHeight + 16
-    color: "#E8F5EE"
+    color: Theme.paidChipFill
 
     PlainText {
         id: label
         anchors.centerIn: parent
-        color: "#157347"
+        color: Theme.paidChipText
         font.family: Theme.fontFamily
         font.pixelSize: 13
         font.weight: Theme.weightBlack

@@ -142,7 +142,7 @@ Item {
                     y: parent.height - 1
                     width: parent.width
                     height: 1
-                    color: "#ECEFF3"
+                    color: Theme.settingsDivider
                 }
             }
 

@@ -152,6 +152,7 @@ ModalCard {
                 Layout.fillWidth: true
                 checkable: true
                 implicitHeight: Math.max(40, agreeText.y + agreeText.implicitHeight)
+                background: FocusRing { control: agree; radius: Theme.radiusControl }
 
                 Rectangle {
                     x: 11

@@ -62,7 +62,6 @@ ModalCard {
                             control: avatarButton
                             tint: Theme.textOnInk
                             pressOpacity: 0.16
-                            showsFocus: false
                         }
                     }
                     contentItem: PlainText {
@@ -166,6 +165,7 @@ ModalCard {
                     radius: Theme.radiusControl
                     color: save.enabled ? Theme.ink : Theme.disabledContainer
                     opacity: save.down ? 0.88 : 1
+                    FocusRing { control: save; radius: Theme.radiusControl }
                 }
                 contentItem: PlainText {
                     text: save.text

@@ -152,7 +152,7 @@ Item {
                 objectName: "passwordResetLink"
                 label: "비밀번호 찾기"
                 enabled: !formState.busy
-                onTap: formState.openPasswordReset()
+                onClicked: formState.openPasswordReset()
             }
 
             LoginTextLink {
@@ -161,7 +161,7 @@ Item {
                 anchors.right: parent.right
                 label: "계정 만들기"
                 enabled: !formState.busy
-                onTap: formState.openSignUp()
+                onClicked: formState.openSignUp()
             }
         }
     }

@@ -36,7 +36,7 @@ Rectangle {
             width: inner.width * row.widthFactor * 0.72
             height: 10
             radius: height / 2
-            color: row.highlighted ? "#C8D0DA" : Theme.pageBackground
+            color: row.highlighted ? Theme.mutedTextOnDark : Theme.pageBackground
         }
     }
 }

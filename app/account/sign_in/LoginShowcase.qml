@@ -9,7 +9,7 @@ Item {
 
     RoundedEndBackground {
         anchors.fill: parent
-        color: "#F6F7F9"
+        color: Theme.workspaceBackground
         cornerRadius: showcase.cornerRadius
     }
 

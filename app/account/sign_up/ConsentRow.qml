@@ -3,41 +3,36 @@ import QtQuick.Controls.Basic
 import Corvanta.App
 
 // One consent of the sign-up form: a check box, "[필수] " or "[선택] ", the label and, for a
-// required consent, "보기". A click anywhere but on "보기" flips the consent.
-Item {
+// required consent, "보기". A click anywhere but on "보기" flips the consent (`clicked`); the
+// keyboard reaches the row and its "보기" one after the other. `checked` shows the consent.
+AbstractButton {
     id: row
     property string label
     property bool required: false
-    property bool checked: false
 
-    signal toggled()
     signal viewRequested()
 
-    implicitHeight: 5 + content.height + 5
+    hoverEnabled: true
+    padding: 0
+    topPadding: 5
+    bottomPadding: 5
+    implicitHeight: topPadding + content.height + bottomPadding
 
-    StateLayer {
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: StateLayer {
+        control: row
         radius: Theme.radiusControl
         tint: Theme.ink
-        hovered: area.containsMouse
-        pressed: area.pressed
         hoverOpacity: 0.04
         pressOpacity: 0.08
+        // The box and "보기" reach the row's sides; the consent box around has room.
+        focusRingOutset: 4
     }
 
-    MouseArea {
-        id: area
-        objectName: "consentRowArea"
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: row.toggled()
-    }
-
-    Item {
+    contentItem: Item {
         id: content
-        y: 5
-        width: parent.width
-        height: Math.max(box.height, label.implicitHeight, view.implicitHeight)
+        height: Math.max(box.height, label.implicitHeight, viewText.implicitHeight)
 
         Rectangle {
             id: box
@@ -75,6 +70,7 @@ Item {
             id: label
             anchors.left: prefix.right
             anchors.right: view.visible ? view.left : parent.right
+            anchors.rightMargin: view.visible ? -view.leftPadding : 0
             anchors.verticalCenter: parent.verticalCenter
             text: row.label
             color: "#3A4150"
@@ -83,25 +79,27 @@ Item {
             wrapMode: Text.Wrap
         }
 
-        PlainText {
+        // Its padding is the room around the word that takes clicks too.
+        AbstractButton {
             id: view
             objectName: "consentView"
             visible: row.required
             anchors.right: parent.right
+            anchors.rightMargin: -padding
             anchors.verticalCenter: parent.verticalCenter
-            text: "보기"
-            color: Theme.mutedText
-            font.family: Theme.fontFamily
-            font.pixelSize: 11
-            font.weight: Theme.weightExtraBold
-            font.underline: true
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -4
-                cursorShape: Qt.PointingHandCursor
-                onClicked: row.viewRequested()
+            padding: 4
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            background: FocusRing { control: view; radius: 4 }
+            contentItem: PlainText {
+                id: viewText
+                text: "보기"
+                color: Theme.mutedText
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Theme.weightExtraBold
+                font.underline: true
             }
+            onClicked: row.viewRequested()
         }
     }
 }

@@ -139,7 +139,7 @@ AccountDialogFrame {
                     label: "이용약관 동의"
                     required: true
                     checked: dialog.dialogState.agreeTerms
-                    onToggled: dialog.dialogState.agreeTerms = !dialog.dialogState.agreeTerms
+                    onClicked: dialog.dialogState.agreeTerms = !dialog.dialogState.agreeTerms
                     onViewRequested: dialog.showConsentText("terms")
                 }
                 ConsentRow {
@@ -148,7 +148,7 @@ AccountDialogFrame {
                     label: "개인정보처리방침 동의"
                     required: true
                     checked: dialog.dialogState.agreePrivacy
-                    onToggled: dialog.dialogState.agreePrivacy = !dialog.dialogState.agreePrivacy
+                    onClicked: dialog.dialogState.agreePrivacy = !dialog.dialogState.agreePrivacy
                     onViewRequested: dialog.showConsentText("privacy")
                 }
                 ConsentRow {
@@ -156,7 +156,7 @@ AccountDialogFrame {
                     width: parent.width
                     label: "마케팅 정보 수신 동의"
                     checked: dialog.dialogState.agreeMarketing
-                    onToggled: dialog.dialogState.agreeMarketing = !dialog.dialogState.agreeMarketing
+                    onClicked: dialog.dialogState.agreeMarketing = !dialog.dialogState.agreeMarketing
                 }
             }
         }

@@ -27,7 +27,6 @@ AbstractButton {
             // Rounded also between the ends, where the day itself is square.
             radius: 10
             hoverOpacity: 0.06
-            showsFocus: false
         }
     }
 

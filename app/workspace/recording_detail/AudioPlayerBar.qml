@@ -33,7 +33,7 @@ Rectangle {
             Layout.preferredHeight: 48
             padding: 0
             enabled: !bar.audioLoading
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             background: Rectangle {
                 radius: width / 2
                 color: Theme.surface

@@ -10,7 +10,7 @@ AbstractButton {
     implicitHeight: 32
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     ToolTip.visible: hovered
     ToolTip.text: "크게 보기"
     ToolTip.delay: 500

@@ -12,7 +12,7 @@ AbstractButton {
     implicitHeight: 36
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
 
     background: Rectangle {
         radius: 6

@@ -55,7 +55,7 @@ ListView {
             width: parent.width - 48
             padding: 12
             hoverEnabled: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             implicitHeight: label.implicitHeight + 24
 
             background: Rectangle {

@@ -21,7 +21,6 @@ AbstractButton {
             control: cell
             tint: cell.daySelected ? Theme.textOnInk : Theme.heading
             hoverOpacity: 0.05
-            showsFocus: false
         }
     }
 

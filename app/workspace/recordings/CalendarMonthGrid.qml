@@ -18,6 +18,7 @@ Item {
             model: grid.cells
 
             CalendarDayCell {
+                objectName: "calendarDay"
                 required property int index
                 required property int dayNumber
                 required property bool inMonth

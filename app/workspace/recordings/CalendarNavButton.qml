@@ -22,7 +22,6 @@ AbstractButton {
             control: button
             tint: Theme.secondaryText
             hoverOpacity: 0.06
-            showsFocus: false
         }
     }
     contentItem: MaterialIcon {

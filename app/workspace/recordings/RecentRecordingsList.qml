@@ -47,6 +47,7 @@ PanelCard {
 
                 RecordingListTile {
                     id: tile
+                    objectName: "recordingTile"
                     width: parent.width
                     title: parent.title
                     subtitle: parent.subtitle

@@ -127,6 +127,7 @@ PanelCard {
 
                 CalendarRecordingTile {
                     id: tile
+                    objectName: "calendarRecordingTile"
                     width: parent.width
                     title: parent.title
                     subtitle: parent.subtitle

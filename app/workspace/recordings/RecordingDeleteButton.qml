@@ -17,13 +17,12 @@ ToolButton {
 
     background: Rectangle {
         radius: 7
-        color: button.selected ? "#14FFFFFF" : "#F4F6F8"
+        color: button.selected ? "#14FFFFFF" : Theme.settingsBackground
 
         StateLayer {
             control: button
             tint: button.selected ? Theme.textOnInk : Theme.mutedText
             pressOpacity: 0.14
-            showsFocus: false
         }
     }
     contentItem: MaterialIcon {

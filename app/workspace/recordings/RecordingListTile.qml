@@ -32,7 +32,6 @@ AbstractButton {
             control: tile
             tint: tile.selected ? Theme.textOnInk : Theme.heading
             hoverOpacity: 0.04
-            showsFocus: false
         }
     }
 

@@ -10,7 +10,7 @@ Rectangle {
 
     implicitHeight: content.implicitHeight + 32
     radius: Theme.radiusControl
-    color: "#FCFDFE"
+    color: Theme.noteCardSurface
     border.width: 1
     border.color: Theme.line
 

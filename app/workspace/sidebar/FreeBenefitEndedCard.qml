@@ -70,7 +70,6 @@ Rectangle {
                 StateLayer {
                     control: action
                     tint: "#10242A"
-                    showsFocus: false
                 }
             }
             contentItem: PlainText {

@@ -77,7 +77,6 @@ Rectangle {
                     control: signOutButton
                     tint: Theme.textOnInk
                     radius: width / 2
-                    showsFocus: false
                 }
                 contentItem: MaterialIcon {
                     glyph: "\ue9ba"
@@ -99,7 +98,15 @@ Rectangle {
             font.weight: Theme.weightBlack
             onClicked: card.editProfile()
 
-            background: Item {}
+            // The focus mark stands a little beside the words, in the card's padding.
+            background: Item {
+                FocusRing {
+                    anchors.leftMargin: -6
+                    anchors.rightMargin: -6
+                    control: editLink
+                    radius: Theme.radiusControl
+                }
+            }
             contentItem: PlainText {
                 text: editLink.text
                 font: editLink.font

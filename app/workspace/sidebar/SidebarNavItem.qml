@@ -26,7 +26,6 @@ AbstractButton {
             control: item
             tint: item.entrySelected ? Theme.ink : Theme.textOnInk
             hoverOpacity: 0.06
-            showsFocus: false
         }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Corvanta.App
 
 // The small grey line under a meter; when tappable, the whole line is a link.
@@ -19,10 +20,20 @@ Text {
     lineHeight: Math.round(font.pixelSize * 1.35)
     wrapMode: Text.Wrap
 
-    MouseArea {
+    AbstractButton {
+        id: link
+        objectName: "footnoteLink"
         anchors.fill: parent
-        enabled: footnote.tappable
-        cursorShape: footnote.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        visible: footnote.tappable
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        // The focus mark stands a little around the lines, in the sidebar's padding.
+        background: Item {
+            FocusRing {
+                anchors.margins: -4
+                control: link
+                radius: 4
+            }
+        }
         onClicked: footnote.tapped()
     }
 }
