@@ -37,8 +37,9 @@ class TestLoginCloud : public QObject {
         Outcome outcome;
         connect(&navigator, &Navigator::pageChanged, this,
                 [&] { outcome.homes.append(navigator.user().value("email").toString()); });
-        connect(&state, &LoginFormState::messageRequested, this,
-                [&outcome](const QString &title, const QString &message) { outcome.messages.append(title + '|' + message); });
+        connect(&state, &LoginFormState::messageDialogRequested, this, [&outcome](DialogRequest *request) {
+            outcome.messages.append(request->title() + '|' + request->message());
+        });
         state.setEmail(email);
         state.setPassword(password);
         state.signInWithEmail();
@@ -120,7 +121,7 @@ private slots:
         auto page = openPage();
         auto *state = page->root->findChild<LoginFormState *>(QStringLiteral("loginFormState"));
         QVERIFY(state);
-        QSignalSpy messages(state, &LoginFormState::messageRequested);
+        QSignalSpy messages(state, &LoginFormState::messageDialogRequested);
         QTest::qWait(1500);
         QCOMPARE(page->stack()->property("depth").toInt(), 1);
         QCOMPARE(messages.size(), 0);

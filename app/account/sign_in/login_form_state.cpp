@@ -146,8 +146,16 @@ void LoginFormState::signInWithApple()
     runProviderSignIn(QStringLiteral("Apple"), [backend] { return backend->signInWithApple(); });
 }
 
+void LoginFormState::showMessage(QString title, QString message)
+{
+    askDialog(this, &LoginFormState::messageDialogRequested, std::move(title), std::move(message));
+}
+
 void LoginFormState::openHome(const supabase::User &user)
 {
+    // A failed link says nothing about a user who is signed in.
+    if (callbackErrorRequest_)
+        callbackErrorRequest_->withdraw();
     if (navigator_)
         navigator_->openHome(userForView(user));
 }
@@ -161,10 +169,16 @@ void LoginFormState::onAuthError(const QString &message)
         callbackError_ = shown;
         emit callbackErrorChanged();
     }
-    if (!callbackErrorShown_) {
-        callbackErrorShown_ = true;
-        emit callbackErrorRequested(QStringLiteral("로그인 확인 필요"));
-    }
+    if (!callbackErrorRequest_ || callbackErrorRequest_->answered())
+        showCallbackError();
+}
+
+void LoginFormState::showCallbackError()
+{
+    DialogRequest::ask(this, QStringLiteral("로그인 확인 필요"), callbackError_, [this](DialogRequest *request) {
+        callbackErrorRequest_ = request;
+        emit callbackErrorDialogRequested(request);
+    });
 }
 
 QCoro::Task<> LoginFormState::listenForAuthCallbacks()
