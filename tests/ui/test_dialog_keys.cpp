@@ -38,14 +38,16 @@ Item {
     }
 
     function show(kind, request) {
-        const components = { message: message, signInMessage: signInMessage, pdfResult: pdfResult,
-                             deletion: deletion, refund: refund, planChange: planChange }
+        const components = { message: message, signInMessage: signInMessage, notice: notice, pdfResult: pdfResult,
+                             updateOffer: updateOffer, deletion: deletion, refund: refund, planChange: planChange }
         Dialogs.open(components[kind], host, request)
     }
 
     Component { id: message; MessageDialog {} }
     Component { id: signInMessage; LoginMessageDialog {} }
+    Component { id: notice; GateNoticeDialog {} }
     Component { id: pdfResult; PdfResultDialog {} }
+    Component { id: updateOffer; UpdateAvailableDialog {} }
     Component {
         id: deletion
         MessageDialog { cancelLabel: "취소"; confirmLabel: "삭제"; onConfirmed: request.answer(true); answer: false }
@@ -170,6 +172,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("message") << "message" << "messageDialogConfirm";
         QTest::newRow("sign-in message") << "signInMessage" << "messageDialogConfirm";
+        QTest::newRow("start-up notice") << "notice" << "confirmButton";
         QTest::newRow("PDF result") << "pdfResult" << "messageDialogConfirm";
     }
 
@@ -229,6 +232,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("closes");
         QTest::newRow("message") << "message" << true;
+        QTest::newRow("update offer") << "updateOffer" << true;
         QTest::newRow("deletion") << "deletion" << true;
         QTest::newRow("plan change confirmation") << "planChange" << false;
     }
