@@ -18,8 +18,6 @@ struct GateDialog {
     Kind kind = Kind::None;
     QString title;
     QString content;
-
-    bool operator==(const GateDialog &) const = default;
 };
 
 // At most one dialog: an active notice with a title or a body (tested untrimmed) wins;
