@@ -83,7 +83,13 @@ private slots:
 
     void cleanupTestCase() { host.reset(); }
 
-    void cleanup() { Navigator::instance()->returnToSignIn(); }
+    void cleanup()
+    {
+        Navigator::instance()->returnToSignIn();
+        // A message dialog still asked of a form that is gone is answered on a later turn: let
+        // that come before the next case, or the end.
+        QCoreApplication::sendPostedEvents();
+    }
 
     void demoAccountSignsInAndIsStored()
     {
