@@ -3,12 +3,12 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Corvanta.App
 
-// The frame both start-up dialogs share: radius 10, title, message and a row of actions at
-// the end.
+// The frame both start-up dialogs share: radius 10, their request's title and message, and a
+// row of actions at the end.
 ModalCard {
     id: frame
-    property string title
-    property string content
+    readonly property string title: request ? request.title : ""
+    readonly property string content: request ? request.message : ""
     default property alias actions: actionRow.data
 
     cornerRadius: Theme.radiusCard

@@ -7,7 +7,13 @@ Item {
     id: screen
     property Component child
 
-    ReleaseGateScreenState { id: gateState; objectName: "gateState" }
+    ReleaseGateScreenState {
+        id: gateState
+        objectName: "gateState"
+        // A dialog's file is loaded only when the gate asks for it: most starts open none.
+        onNoticeDialogRequested: (request) => Dialogs.open(Qt.createComponent("GateNoticeDialog.qml"), screen, request)
+        onUpdateAvailableDialogRequested: (request) => Dialogs.open(Qt.createComponent("UpdateAvailableDialog.qml"), screen, request)
+    }
 
     Loader {
         anchors.fill: parent
@@ -41,12 +47,5 @@ Item {
         target: screen.Window.window
         enabled: gateState.dialogsScheduled
         function onFrameSwapped() { gateState.showGateDialogs() }
-    }
-
-    // A dialog's file is loaded only when the gate opens it: most starts open none.
-    Loader {
-        source: gateState.dialog === ReleaseGateScreenState.Notice ? "GateNoticeDialog.qml"
-              : gateState.dialog === ReleaseGateScreenState.UpdateAvailable ? "UpdateAvailableDialog.qml" : ""
-        onLoaded: item.gate = gateState
     }
 }

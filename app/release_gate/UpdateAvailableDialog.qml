@@ -2,19 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvanta.App
 
-// Offers a newer version: "나중에" closes, "지금 받기" closes and starts the download.
+// Offers a newer version: "나중에" closes, "지금 받기" closes and answers yes, after which the
+// gate starts the download.
 GateDialogFrame {
     id: dialog
-    // The release gate that opened it: its texts, and told when the dialog closes.
-    property ReleaseGateScreenState gate
-    signal downloadRequested()
-
     objectName: "updateAvailableDialog"
-    title: gate ? gate.dialogTitle : ""
-    content: gate ? gate.dialogContent : ""
-    visible: gate !== null
-    onClosed: gate.closeDialog()
-    onDownloadRequested: gate.acceptUpdate()
 
     DialogButton {
         objectName: "laterButton"
@@ -27,7 +19,9 @@ GateDialogFrame {
     DialogButton {
         objectName: "downloadButton"
         text: "지금 받기"
-        // The gate closes the dialog before it starts the download.
-        onClicked: dialog.downloadRequested()
+        onClicked: {
+            dialog.request.answer(true)
+            dialog.close()
+        }
     }
 }

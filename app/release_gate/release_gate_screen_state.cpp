@@ -64,30 +64,35 @@ void ReleaseGateScreenState::showGateDialogs()
         return;
     dialogsScheduled_ = false;
     emit changed();
-    setDialog(gateDialogFor(*gate_));
+    showGateDialog(gateDialogFor(*gate_));
 }
 
-void ReleaseGateScreenState::closeDialog()
+QCoro::Task<> ReleaseGateScreenState::showGateDialog(GateDialog dialog)
 {
-    setDialog({});
-}
-
-void ReleaseGateScreenState::acceptUpdate()
-{
+    if (dialog.kind == GateDialog::Kind::None)
+        co_return;
+    const bool offer = dialog.kind == GateDialog::Kind::UpdateAvailable;
     const QString address = gateValue().downloadUrl;
-    closeDialog();
-    openDownloadUrl(address);
+    auto asking = askDialog(this, offer ? &ReleaseGateScreenState::updateAvailableDialogRequested
+                                        : &ReleaseGateScreenState::noticeDialogRequested,
+                            dialog.title, dialog.content);
+    const QVariant answer = co_await std::move(asking);
+    if (offer && DialogRequest::isYes(answer))
+        openDownloadUrl(address);
 }
 
 void ReleaseGateScreenState::downloadLatest()
 {
-    openDownloadUrl(gateValue().downloadUrl);
+    if (!downloading_)
+        runDownload();
 }
 
-void ReleaseGateScreenState::setDialog(const GateDialog &dialog)
+QCoro::Task<> ReleaseGateScreenState::runDownload()
 {
-    if (dialog == dialog_)
-        return;
-    dialog_ = dialog;
-    emit dialogChanged();
+    QPointer<ReleaseGateScreenState> self(this);
+    downloading_ = true;
+    auto opening = openDownloadUrl(gateValue().downloadUrl);
+    co_await std::move(opening);
+    if (self)
+        self->downloading_ = false;
 }

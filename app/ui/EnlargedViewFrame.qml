@@ -5,8 +5,9 @@ import Corvanta.App
 
 // What the enlarged views share: a modal frame over the dimmed window, 42 in from its sides and
 // 34 from its top and bottom, with no surface of its own (its content draws one). Escape or a
-// click outside closes it.
+// click outside closes it; it takes keys and presses as every dialog does (see DialogInput).
 Popup {
+    id: frame
     parent: T.Overlay.overlay
     x: 42
     y: 34
@@ -20,4 +21,6 @@ Popup {
 
     T.Overlay.modal: Rectangle { color: Theme.barrier }
     background: Item {}
+
+    readonly property DialogInput dialogInput: DialogInput { dialog: frame }
 }

@@ -27,7 +27,9 @@ ModalCard {
     // The widest the dialog gets.
     readonly property real widthLimit: parent ? Math.min(560, parent.width - 80) : 560
 
-    cornerRadius: Theme.radiusControl
+    // Return closes a message through its one button; a confirmation's action word takes it
+    // only with the keyboard focus.
+    defaultButton: cancelLabel === "" ? confirmButton : null
     width: Math.min(Math.max(280, body.implicitWidth), widthLimit)
 
     contentItem: ColumnLayout {
@@ -81,6 +83,7 @@ ModalCard {
             }
 
             DialogButton {
+                id: confirmButton
                 objectName: "messageDialogConfirm"
                 // An action word from the server (a membership's manage label) may be long: it
                 // ends in "…" within the dialog, whose title says it whole.

@@ -3,13 +3,19 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Corvanta.App
 
-// What every modal dialog shares: a white rounded card centred over the dimmed window; Escape
-// or a click outside closes it.
+// What every modal dialog shares: a white rounded card centred over the dimmed window, taking
+// keys and presses the same way (see DialogInput). A dismissible dialog closes on Escape or a
+// click outside, as a dismissal; the others only through their own buttons.
 Popup {
     id: card
     property real cornerRadius: Theme.radiusControl
+    property bool dismissible: true
+    // The button Return presses when nothing in the dialog has the keyboard focus: a message
+    // dialog's one button, never a destructive action's.
+    property Item defaultButton: null
     // The request a state object asked for this dialog with (see Dialogs.open): answered once
-    // the dialog has closed, with `answer` unless a button answered first.
+    // the dialog has closed, with `answer` unless a button answered first. Its asker may withdraw
+    // it, which closes the dialog as a dismissal.
     property DialogRequest request
     property var answer
     // Made for one showing (with createObject): goes once closed, so that several stack like
@@ -21,7 +27,7 @@ Popup {
     modal: true
     dim: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
     padding: 0
 
     T.Overlay.modal: Rectangle { color: Theme.barrier }
@@ -29,6 +35,16 @@ Popup {
     background: Rectangle {
         color: Theme.surface
         radius: card.cornerRadius
+    }
+
+    readonly property DialogInput dialogInput: DialogInput {
+        dialog: card
+        defaultButton: card.defaultButton
+    }
+
+    Connections {
+        target: card.request
+        function onWithdrawn() { card.close() }
     }
 
     onClosed: {

@@ -45,9 +45,14 @@ public:
     QString title() const { return title_; }
     QString message() const { return message_; }
     QObject *dialogState() const { return dialogState_; }
+    // Its dialog has closed (or it went unanswered with its owner).
+    bool answered() const { return state_->value.has_value(); }
 
     // The first answer counts; later ones are ignored.
     Q_INVOKABLE void answer(const QVariant &value = QVariant());
+    // The asker no longer waits for an answer it could use: its view closes the dialog, which
+    // answers as dismissed.
+    void withdraw() { emit withdrawn(); }
 
     // Completes, on a later turn of the event loop, with the answer (an invalid value for
     // none). Await it once.
@@ -62,6 +67,9 @@ public:
                                      ShowDialog show, QObject *dialogState = nullptr);
     // An explicit yes: the boolean true, not a dismissal or any other value.
     static bool isYes(const QVariant &answer) { return answer.typeId() == QMetaType::Bool && answer.toBool(); }
+
+signals:
+    void withdrawn();
 
 private:
     struct State {

@@ -4,6 +4,8 @@ corvanta_app_sources(
       box_shadow.h
       circle_image.cpp
       circle_image.h
+      dialog_input.cpp
+      dialog_input.h
       dialog_request.cpp
       dialog_request.h
       display_text.cpp

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,7 +18,7 @@
 #include "release_gate/release_gate_screen_state.h"
 #include "host/system_open.h"
 
-using DialogKind = ReleaseGateScreenState::DialogKind;
+using DialogKind = GateDialog::Kind;
 
 namespace {
 
@@ -90,18 +91,24 @@ private slots:
             setAnswer(answer);
 
         ReleaseGateScreenState state;
+        QSignalSpy notices(&state, &ReleaseGateScreenState::noticeDialogRequested);
+        QSignalSpy offers(&state, &ReleaseGateScreenState::updateAvailableDialogRequested);
         await(state.checkReleaseGate());
         QVERIFY(state.gateChecked());
         QCOMPARE(state.hasGate(), hasGate);
         QCOMPARE(state.blocked(), blocked);
         QCOMPARE(state.dialogsScheduled(), hasGate && !blocked);
         state.showGateDialogs();
-        QCOMPARE(state.dialog(), dialog);
-        QCOMPARE(state.dialogContent(), content);
+        QCOMPARE(notices.size(), dialog == DialogKind::Notice ? 1 : 0);
+        QCOMPARE(offers.size(), dialog == DialogKind::UpdateAvailable ? 1 : 0);
+        if (dialog != DialogKind::None) {
+            auto *request = (dialog == DialogKind::Notice ? notices : offers).first().first().value<DialogRequest *>();
+            QCOMPARE(request->message(), content);
+            request->answer();
+        }
         // Once per launch.
-        state.closeDialog();
         state.showGateDialogs();
-        QCOMPARE(state.dialog(), DialogKind::None);
+        QCOMPARE(notices.size() + offers.size(), dialog == DialogKind::None ? 0 : 1);
     }
 
     void failedCallsLeaveTheGateOpen_data()

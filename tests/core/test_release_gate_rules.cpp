@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTest>
 
 #include "release_gate/app_release_gate.h"
@@ -150,8 +151,10 @@ private slots:
         QVERIFY(!state.blocked());
         QVERIFY(!state.hasGate());
         QVERIFY(!state.dialogsScheduled());
+        QSignalSpy notices(&state, &ReleaseGateScreenState::noticeDialogRequested);
+        QSignalSpy offers(&state, &ReleaseGateScreenState::updateAvailableDialogRequested);
         state.showGateDialogs();
-        QCOMPARE(state.dialog(), ReleaseGateScreenState::DialogKind::None);
+        QCOMPARE(notices.size() + offers.size(), 0);
     }
 };
 

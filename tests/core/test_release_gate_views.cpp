@@ -164,6 +164,28 @@ private slots:
         QVERIFY(!shownPopup("noticeDialog") && !shownPopup("updateAvailableDialog"));
     }
 
+    // A double click on "최신 버전 다운로드" opens the page once: the second press comes while the
+    // opener still runs.
+    void downloadTakesOnePressWhileTheOpenerRuns()
+    {
+        setGate(kBlockedAnswer);
+        FakeOpener opener;
+        QVERIFY(createScreen());
+        QTRY_VERIFY_WITH_TIMEOUT(shownItem("downloadButton"), 5000);
+        QQuickItem *button = shownItem("downloadButton");
+        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseDClick(window.get(), Qt::LeftButton, {}, centre);
+        const QStringList once{"1", "https://corvanta.test/download/linux"};
+        QTRY_COMPARE(opener.calls(), once);
+        QTRY_COMPARE(FakeOpener::runningOpeners(), 0);
+        QTest::qWait(100);
+        QCOMPARE(opener.calls(), once);
+        // Once the opener has ended, a press opens the page again.
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(opener.calls(), once + once);
+        QTRY_COMPARE(FakeOpener::runningOpeners(), 0);
+    }
+
     void noticeOpensOverTheSignInPage()
     {
         setGate(kNoticeAnswer);

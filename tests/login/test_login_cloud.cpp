@@ -37,8 +37,9 @@ class TestLoginCloud : public QObject {
         Outcome outcome;
         connect(&navigator, &Navigator::pageChanged, this,
                 [&] { outcome.homes.append(navigator.user().value("email").toString()); });
-        connect(&state, &LoginFormState::messageRequested, this,
-                [&outcome](const QString &title, const QString &message) { outcome.messages.append(title + '|' + message); });
+        connect(&state, &LoginFormState::messageDialogRequested, this, [&outcome](DialogRequest *request) {
+            outcome.messages.append(request->title() + '|' + request->message());
+        });
         state.setEmail(email);
         state.setPassword(password);
         state.signInWithEmail();
@@ -82,7 +83,13 @@ private slots:
 
     void cleanupTestCase() { host.reset(); }
 
-    void cleanup() { Navigator::instance()->returnToSignIn(); }
+    void cleanup()
+    {
+        Navigator::instance()->returnToSignIn();
+        // A message dialog still asked of a form that is gone is answered on a later turn: let
+        // that come before the next case, or the end.
+        QCoreApplication::sendPostedEvents();
+    }
 
     void demoAccountSignsInAndIsStored()
     {
@@ -120,7 +127,7 @@ private slots:
         auto page = openPage();
         auto *state = page->root->findChild<LoginFormState *>(QStringLiteral("loginFormState"));
         QVERIFY(state);
-        QSignalSpy messages(state, &LoginFormState::messageRequested);
+        QSignalSpy messages(state, &LoginFormState::messageDialogRequested);
         QTest::qWait(1500);
         QCOMPARE(page->stack()->property("depth").toInt(), 1);
         QCOMPARE(messages.size(), 0);

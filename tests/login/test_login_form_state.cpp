@@ -38,14 +38,15 @@ class TestLoginFormState : public QObject {
         });
         state = std::make_unique<LoginFormState>(backend);
         state->setNavigator(navigator.get());
-        messages = std::make_unique<QSignalSpy>(state.get(), &LoginFormState::messageRequested);
+        messages = std::make_unique<QSignalSpy>(state.get(), &LoginFormState::messageDialogRequested);
     }
 
     Shown onlyMessage() const
     {
         if (messages->size() != 1)
             return {QStringLiteral("<%1 messages>").arg(messages->size()), {}};
-        return {messages->at(0).at(0).toString(), messages->at(0).at(1).toString()};
+        const auto *request = messages->at(0).at(0).value<DialogRequest *>();
+        return {request->title(), request->message()};
     }
 
     QString homeEmail(int index = 0) const { return homes.value(index); }
@@ -360,27 +361,30 @@ private slots:
     // longer concerns them. A later failure, signed out again, opens it anew.
     void theDialogOfALinksFailureClosesOnceSignedIn()
     {
-        QSignalSpy requested(state.get(), &LoginFormState::callbackErrorRequested);
-        QSignalSpy withdrawn(state.get(), &LoginFormState::callbackErrorWithdrawn);
+        QSignalSpy requested(state.get(), &LoginFormState::callbackErrorDialogRequested);
         state->start();
         backend->onError(QStringLiteral("Provider failure"));
         QCOMPARE(requested.size(), 1);
-        QCOMPARE(withdrawn.size(), 0);
+        auto *first = requested.last().first().value<DialogRequest *>();
+        QSignalSpy firstWithdrawn(first, &DialogRequest::withdrawn);
 
         navigator->openHome({{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), QStringLiteral("a@corvanta.test")}});
-        QCOMPARE(withdrawn.size(), 1);
-        // Nothing open: nothing to close.
+        QCOMPARE(firstWithdrawn.size(), 1);
+        // Its view closes it, which answers it; nothing open, nothing to close.
+        first->answer();
         navigator->returnToSignIn();
         navigator->openHome({{QStringLiteral("id"), QStringLiteral("u2")}, {QStringLiteral("email"), QStringLiteral("b@corvanta.test")}});
-        QCOMPARE(withdrawn.size(), 1);
+        QCOMPARE(firstWithdrawn.size(), 1);
 
         navigator->returnToSignIn();
         backend->onError(QStringLiteral("Provider failure"));
         QCOMPARE(requested.size(), 2);
+        auto *second = requested.last().first().value<DialogRequest *>();
+        QSignalSpy secondWithdrawn(second, &DialogRequest::withdrawn);
         // A dialog closed by its own button is not closed again.
-        state->callbackErrorClosed();
+        second->answer();
         navigator->openHome({{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), QStringLiteral("a@corvanta.test")}});
-        QCOMPARE(withdrawn.size(), 1);
+        QCOMPARE(secondWithdrawn.size(), 0);
     }
 
     void startRegistersCallbacksAndRestoresTheSession_data()
@@ -446,13 +450,13 @@ private slots:
     {
         QFETCH(QString, error);
         QFETCH(bool, shown);
-        QSignalSpy dialogs(state.get(), &LoginFormState::callbackErrorRequested);
+        QSignalSpy dialogs(state.get(), &LoginFormState::callbackErrorDialogRequested);
         state->start();
         backend->onError(error);
         QCOMPARE(messages->size(), 0);
         if (shown) {
             QCOMPARE(dialogs.size(), 1);
-            QCOMPARE(dialogs.first().first().toString(), QStringLiteral("로그인 확인 필요"));
+            QCOMPARE(dialogs.first().first().value<DialogRequest *>()->title(), QStringLiteral("로그인 확인 필요"));
             QCOMPARE(state->callbackError(), error);
         } else {
             QCOMPARE(dialogs.size(), 0);
@@ -467,7 +471,7 @@ private slots:
     // which says the latest, and a new one opens only once it has closed.
     void failuresOfHandedOverLinksShareOneDialog()
     {
-        QSignalSpy dialogs(state.get(), &LoginFormState::callbackErrorRequested);
+        QSignalSpy dialogs(state.get(), &LoginFormState::callbackErrorDialogRequested);
         QSignalSpy texts(state.get(), &LoginFormState::callbackErrorChanged);
         state->start();
         for (int i = 1; i <= 50; ++i)
@@ -479,11 +483,31 @@ private slots:
         backend->onError(QStringLiteral("실패 50"));
         QCOMPARE(texts.size(), 50);
 
-        state->callbackErrorClosed();
+        dialogs.first().first().value<DialogRequest *>()->answer();
         backend->onError(QStringLiteral("실패 50"));
         QCOMPARE(dialogs.size(), 2);
         QCOMPARE(state->callbackError(), QStringLiteral("실패 50"));
         QCOMPARE(messages->size(), 0);
+    }
+
+    // A handed-over link's failure says nothing about a user who signs in meanwhile: its open
+    // dialog is withdrawn, and a later failure opens a new one.
+    void anOpenLinkFailureDialogIsWithdrawnOnceSignedIn()
+    {
+        QSignalSpy dialogs(state.get(), &LoginFormState::callbackErrorDialogRequested);
+        state->start();
+        backend->onError(QStringLiteral("알 수 없는 콜백 URL입니다."));
+        QCOMPARE(dialogs.size(), 1);
+        auto *request = dialogs.first().first().value<DialogRequest *>();
+        QSignalSpy withdrawn(request, &DialogRequest::withdrawn);
+        backend->onSignedIn(FakeLoginBackend::user("callback@corvanta.test"));
+        QCOMPARE(withdrawn.size(), 1);
+        QCOMPARE(homes, QStringList{QStringLiteral("callback@corvanta.test")});
+
+        // Its view closes it, which answers it.
+        request->answer();
+        backend->onError(QStringLiteral("로그인 정보를 세션으로 변환하지 못했습니다."));
+        QCOMPARE(dialogs.size(), 2);
     }
 
     // The sender writes the text: the dialog shows it on one line and no longer than its limit.
@@ -543,7 +567,7 @@ private slots:
         };
         int emitted = 0;
         connect(navigator.get(), &Navigator::pageChanged, this, [&emitted] { ++emitted; });
-        connect(state.get(), &LoginFormState::messageRequested, this, [&emitted] { ++emitted; });
+        connect(state.get(), &LoginFormState::messageDialogRequested, this, [&emitted] { ++emitted; });
         state->setEmail(QStringLiteral("demo@corvanta.test"));
         state->setPassword(QStringLiteral("corvanta-demo"));
         if (path == "email")

@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(password->property("text").toString(), QString());
     }
 
-    void returnInThePasswordFieldWithEmptyFieldsShowsTheMessage()
+    void returnWithEmptyFieldsShowsTheMessageAndReturnClosesIt()
     {
         formState()->setEmail(QStringLiteral("   "));
         formState()->setPassword(QString());
@@ -236,13 +236,13 @@ private slots:
                                                 QStringLiteral("이메일과 비밀번호를 모두 입력해야 합니다.")}));
         QVERIFY(!formState()->busy());
         saveScreenshot(QStringLiteral("login-message-dialog.png"));
-        QQuickItem *confirm = nullptr;
-        for (QObject *dialog : root->findChildren<QObject *>(QStringLiteral("loginMessageDialog")))
-            if (dialog->property("visible").toBool())
-                confirm = dialog->findChild<QQuickItem *>(QStringLiteral("messageDialogConfirm"));
-        QVERIFY(confirm);
-        QMetaObject::invokeMethod(confirm, "clicked");
+        // Return again closes it through "확인", and the very next click reaches the form.
+        QTest::keyClick(window.get(), Qt::Key_Return);
         QTRY_VERIFY(openDialog().isEmpty());
+        QQuickItem *email = find("emailField");
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          email->mapToScene(QPointF(email->width() / 2, email->height() / 2)).toPoint());
+        QTRY_VERIFY(email->hasActiveFocus());
     }
 
     void busyDisablesEverySignInControlButNotTheFields()

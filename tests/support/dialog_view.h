@@ -10,11 +10,12 @@
 #include "ui/dialog_request.h"
 
 // Shows a dialog view of the application (e.g. "account/sign_up/SignUpDialog.qml") over `host` for each
-// request, as a page does with Dialogs.open: made with the request and its dialog state, opened,
-// and gone once closed. Lets a suite draw one dialog without the page that asks for it.
-inline ShowDialog showDialogView(QQuickItem *host, QString viewFile)
+// request, as a page does with Dialogs.open: made with the request, its dialog state and any
+// further initial properties, opened, and gone once closed. Lets a suite draw one dialog without
+// the page that asks for it.
+inline ShowDialog showDialogView(QQuickItem *host, QString viewFile, QVariantMap properties = {})
 {
-    return [host, viewFile](DialogRequest *request) {
+    return [host, viewFile, properties](DialogRequest *request) {
         QQmlEngine *engine = qmlEngine(host);
         QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvanta/App/") + viewFile));
         QObject *dialog = component.beginCreate(qmlContext(host) ? qmlContext(host) : engine->rootContext());
@@ -28,6 +29,7 @@ inline ShowDialog showDialogView(QQuickItem *host, QString viewFile)
                             {QStringLiteral("destroyOnClose"), true}};
         if (request->dialogState())
             initial.insert(QStringLiteral("dialogState"), QVariant::fromValue(request->dialogState()));
+        initial.insert(properties);
         component.setInitialProperties(dialog, initial);
         component.completeCreate();
         // Owned as if made by createObject, so that it may destroy itself once closed.

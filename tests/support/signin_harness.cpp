@@ -70,7 +70,11 @@ SignInHarness::~SignInHarness()
     window_.reset();
     delegate_.reset();
     instance_.reset();
-    // Lets deferred deletions of the QML items run before the next harness.
+    // Lets deferred deletions of the QML items run before the next harness; a dialog still open
+    // goes with them and answers its request, whose waiting code ends on a later turn: that turn
+    // comes here too, and the deletions it leaves.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -272,13 +272,21 @@ private slots:
         QVERIFY(!state->payEnabled());
         QCOMPARE(state->payLabel(), QStringLiteral("결제 페이지 여는 중..."));
         state->pay();
+        // The answer came; the browser is still opening the page: a second press (a double
+        // click) starts no second checkout and opens no second page.
+        backend->gate.release();
+        backend->gate.closed = true;
+        settle();
+        QCOMPARE(backend->gate.waiting(), 1);
+        QVERIFY(!state->payEnabled());
+        QCOMPARE(state->payLabel(), QStringLiteral("결제 페이지 여는 중..."));
+        state->pay();
         backend->gate.release();
         settle();
         QCOMPARE(backend->calls, QStringList({monthly ? "checkout:monthly" : "checkout:annual",
                                               "open:https://pay.test/checkout/1"}));
         QCOMPARE(closing->size(), 1);
         QVERIFY(prompts->prompts.isEmpty());
-        QVERIFY(!state->busy());
     }
 
     void aCheckoutThatCannotProceedShowsThePaymentError_data()

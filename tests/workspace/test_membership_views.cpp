@@ -113,8 +113,28 @@ class TestMembershipViews : public QObject {
         settle();
     }
 
+    // Clicks where the first click of a double click landed a moment ago, as its second click:
+    // the suite's mouse clock, which keeps clicks apart, is set back to within a double click.
+    void clickAgainAsADoubleClick(QPoint at)
+    {
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 50;
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+    }
+
+    static QPoint centreOf(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
     // Scrolls the membership dialog so that the item is in view, then clicks it.
     void clickInDialog(QQuickItem *item)
+    {
+        scrollIntoView(item);
+        click(item);
+    }
+
+    void scrollIntoView(QQuickItem *item)
     {
         QVERIFY(item);
         // A consent row just added is placed when the dialog next lays itself out.
@@ -128,7 +148,6 @@ class TestMembershipViews : public QObject {
             scroll->setProperty("contentY", std::clamp(contentY + inScroll.y() - scroll->height() / 2, 0.0, maxY));
             QTest::qWait(30);
         }
-        click(item);
     }
 
     bool shoot(const QString &name)
@@ -253,6 +272,50 @@ private slots:
         QTRY_VERIFY(!find("membershipHeader"));
         window->resize(1560, 980);
         QTRY_COMPARE(window->height(), 980);
+    }
+
+    // The answer comes at once, but the browser takes its time to show the payment page: the
+    // second click of a double click starts no second checkout.
+    void aDoubleClickOnPayStartsOneCheckout()
+    {
+        openDialog(std::nullopt, std::nullopt);
+        clickInDialog(find("consentAll"));
+        QCOMPARE(textOf("payButton"), QStringLiteral("₩5,900 결제하기"));
+        scrollIntoView(find("payButton"));
+        const QPoint at = centreOf(find("payButton"));
+        membership->gate.closed = true;
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(membership->gate.waiting(), 1);
+        membership->gate.release();
+        membership->gate.closed = true;
+        QTRY_COMPARE(membership->calls, QStringList({"checkout:monthly", "open:https://pay.test/checkout/1"}));
+        clickAgainAsADoubleClick(at);
+        QCOMPARE(textOf("payButton"), QStringLiteral("결제 페이지 여는 중..."));
+        membership->gate.release();
+        QTRY_VERIFY(!find("membershipHeader"));
+        QCOMPARE(membership->calls, QStringList({"checkout:monthly", "open:https://pay.test/checkout/1"}));
+    }
+
+    // The first click of a double click on "취소 및 환불" confirms; the second comes once the
+    // refused refund's "처리 실패" is up, and leaves it to be read.
+    void aDoubleClickOnTheRefundLeavesItsResultToBeRead()
+    {
+        membership->cancel = {false, QStringLiteral("환불 가능 기간이 지났습니다."), QString()};
+        openDialog(usage(true, "annual"), billing("annual", "active", "취소 및 환불"));
+        click(find("manageMembershipButton"));
+        QTRY_VERIFY(find("messageDialogConfirm"));
+        const QPoint at = centreOf(find("messageDialogConfirm"));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(textOf("messageDialogTitle"), QStringLiteral("처리 실패"));
+        clickAgainAsADoubleClick(at);
+        QTest::qWait(100);
+        QCOMPARE(textOf("messageDialogTitle"), QStringLiteral("처리 실패"));
+        QCOMPARE(textOf("messageDialogMessage"), QStringLiteral("환불 가능 기간이 지났습니다."));
+        QCOMPARE(membership->calls, QStringList{"cancel"});
+        // Read, it closes with a click of its own; the membership dialog stays.
+        click(find("messageDialogConfirm"));
+        QTRY_VERIFY(!find("messageDialogTitle"));
+        QVERIFY(find("membershipHeader"));
     }
 
     void theSwitchShowsTheCreditAndConfirmsTheAmounts()

@@ -6,7 +6,7 @@ import Corvanta.App
 // action's end.
 ModalCard {
     objectName: "membershipProgress"
-    closePolicy: Popup.NoAutoClose
+    dismissible: false
     background: null
 
     contentItem: Item {

@@ -13,7 +13,7 @@ ModalCard {
 
     objectName: "planChangeConfirmDialog"
     cornerRadius: Theme.radiusControl
-    closePolicy: Popup.NoAutoClose
+    dismissible: false
     answer: false
 
     contentItem: ColumnLayout {

@@ -215,11 +215,12 @@ QCoro::Task<> MembershipDialogState::checkout()
     const CheckoutResult answer = co_await std::move(starting);
     if (!self || !self->stillOpen())
         co_return;
-    self->setBusy(false);
 
     // Only a web address goes to the opener: the server's answer must not open a local file
     // or start another program's handler.
     if (answer.success && answer.url && engine::isWebAddress(*answer.url)) {
+        // Still busy while the browser opens, until the dialog closes: a second press would
+        // start a second checkout and open a second payment page.
         try {
             auto opening = backend->openAddress(*answer.url);
             co_await std::move(opening);
@@ -231,6 +232,7 @@ QCoro::Task<> MembershipDialogState::checkout()
             self->requestClose();
         co_return;
     }
+    self->setBusy(false);
     if (answer.success && answer.url)
         qCWarning(lcCloud) << "checkout answered an address that is not a web page; nothing opened";
     auto showing = self->prompts_->showPaymentError(answer.message);

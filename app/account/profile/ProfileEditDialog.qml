@@ -10,7 +10,7 @@ ModalCard {
 
     objectName: "profileEditDialog"
     cornerRadius: 12
-    closePolicy: Popup.NoAutoClose
+    dismissible: false
     width: 420
 
     Connections {

@@ -12,25 +12,19 @@ Item {
     // Loaded from its file with the first message.
     property Component messageDialog
 
-    function showMessageDialog(message, title) {
+    function openMessageDialog(request, properties) {
         messageDialog = messageDialog || Qt.createComponent("LoginMessageDialog.qml")
-        const dialog = messageDialog.createObject(form, { title: title, message: message }) as LoginMessageDialog
-        dialog.open()
-        return dialog
+        Dialogs.open(messageDialog, form, request, properties)
     }
 
     LoginFormState {
         id: formState
         objectName: "loginFormState"
         shown: form.visible
-        onMessageRequested: (title, message) => form.showMessageDialog(message, title)
+        onMessageDialogRequested: (request) => form.openMessageDialog(request)
         onSignUpDialogRequested: (request) => Dialogs.open(signUpDialog, form, request)
         onPasswordResetDialogRequested: (request) => Dialogs.open(passwordResetDialog, form, request)
-        onCallbackErrorRequested: (title) => {
-            const dialog = form.showMessageDialog(Qt.binding(() => formState.callbackError), title)
-            dialog.closed.connect(formState.callbackErrorClosed)
-            formState.callbackErrorWithdrawn.connect(dialog.close)
-        }
+        onCallbackErrorDialogRequested: (request) => form.openMessageDialog(request, { message: Qt.binding(() => formState.callbackError) })
     }
 
 

@@ -137,6 +137,11 @@ void LoginFormState::signInWithApple()
     runProviderSignIn(QStringLiteral("Apple"), [backend] { return backend->signInWithApple(); });
 }
 
+void LoginFormState::showMessage(QString title, QString message)
+{
+    askDialog(this, &LoginFormState::messageDialogRequested, std::move(title), std::move(message));
+}
+
 void LoginFormState::openHome(const supabase::User &user)
 {
     if (navigator_)
@@ -159,18 +164,23 @@ void LoginFormState::onAuthError(const QString &message)
         callbackError_ = shown;
         emit callbackErrorChanged();
     }
-    if (!callbackErrorShown_) {
-        callbackErrorShown_ = true;
-        emit callbackErrorRequested(QStringLiteral("로그인 확인 필요"));
-    }
+    if (!callbackErrorRequest_ || callbackErrorRequest_->answered())
+        showCallbackError();
+}
+
+void LoginFormState::showCallbackError()
+{
+    DialogRequest::ask(this, QStringLiteral("로그인 확인 필요"), callbackError_, [this](DialogRequest *request) {
+        callbackErrorRequest_ = request;
+        emit callbackErrorDialogRequested(request);
+    });
 }
 
 void LoginFormState::onPageChanged()
 {
-    if (!callbackErrorShown_ || !navigator_ || navigator_->page() != Navigator::Home)
-        return;
-    callbackErrorShown_ = false;
-    emit callbackErrorWithdrawn();
+    // A failed link says nothing about a user who is signed in, whichever way they came.
+    if (callbackErrorRequest_ && !callbackErrorRequest_->answered() && workspaceShown())
+        callbackErrorRequest_->withdraw();
 }
 
 QCoro::Task<> LoginFormState::listenForAuthCallbacks()

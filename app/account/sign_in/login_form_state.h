@@ -19,7 +19,7 @@
 #include "ui/dialog_request.h"
 
 // State of the sign-in form: the two fields, the busy flag, and every sign-in path with the
-// texts its failures show. Messages leave as a signal for the view to show; a signed-in user
+// texts its failures show. Message dialogs are asked of the view with requests; a signed-in user
 // goes to the navigator. A continuation that finds this object gone does nothing.
 class LoginFormState : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -65,8 +65,6 @@ public:
 
     // The view drew its first frame.
     Q_INVOKABLE void firstFrameDrawn();
-    // The dialog that callbackErrorRequested opened has closed.
-    Q_INVOKABLE void callbackErrorClosed() { callbackErrorShown_ = false; }
 
     Q_INVOKABLE void signInWithEmail() { runEmailSignIn(); }
     // Return in the password field: the e-mail sign-in unless one is running.
@@ -99,22 +97,21 @@ signals:
     void passwordChanged();
     void busyChanged();
     void shownChanged();
-    // Show a message dialog; nothing waits for it.
-    void messageRequested(const QString &title, const QString &message);
+    // A message dialog, title and message given; nothing waits for its answer.
+    void messageDialogRequested(DialogRequest *request);
     void callbackErrorChanged();
     // The sign-up and password reset dialogs; each request carries its dialog's state.
     void signUpDialogRequested(DialogRequest *request);
     void passwordResetDialogRequested(DialogRequest *request);
-    // Show the one dialog of handed-over links' failures, saying callbackError as it changes,
-    // and call callbackErrorClosed once it closed. Not asked again while that dialog is open:
-    // a flood of links gives one dialog, showing the latest failure.
-    void callbackErrorRequested(const QString &title);
-    // Close that dialog: a user is signed in, and a link's failure no longer concerns them.
-    void callbackErrorWithdrawn();
+    // The one dialog of handed-over links' failures, its title given, saying callbackError as
+    // it changes. Not asked again while that dialog is open: a flood of links gives one dialog,
+    // showing the latest failure. Withdrawn once a user is signed in.
+    void callbackErrorDialogRequested(DialogRequest *request);
 
 private:
     void setBusy(bool busy);
-    void showMessage(const QString &title, const QString &message) { emit messageRequested(title, message); }
+    void showMessage(QString title, QString message);
+    void showCallbackError();
     void openHome(const supabase::User &user);
     bool workspaceShown() const;
     void onAuthError(const QString &message);
@@ -132,7 +129,8 @@ private:
     bool completed_ = false;
     bool shown_ = true;
     QString callbackError_;
-    bool callbackErrorShown_ = false;
+    // The open dialog of handed-over links' failures.
+    QPointer<DialogRequest> callbackErrorRequest_;
     std::chrono::milliseconds timeLimit_ = signInTimeLimit;
     DialogOpener signUpDialog_;
     DialogOpener passwordResetDialog_;

@@ -11,6 +11,7 @@ ModalCard {
     property string body
 
     cornerRadius: 10
+    defaultButton: confirmButton
 
     onClosed: dialog.destroy()
 
@@ -61,6 +62,7 @@ ModalCard {
         }
 
         DialogTextButton {
+            id: confirmButton
             objectName: "consentNoticeConfirm"
             Layout.alignment: Qt.AlignRight
             Layout.rightMargin: 24
