@@ -170,19 +170,26 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("button");
-        QTest::newRow("message") << "message" << "messageDialogConfirm";
-        QTest::newRow("sign-in message") << "signInMessage" << "messageDialogConfirm";
-        QTest::newRow("start-up notice") << "notice" << "confirmButton";
-        QTest::newRow("PDF result") << "pdfResult" << "messageDialogConfirm";
+        QTest::addColumn<bool>("tabbed"); // the button given the keyboard focus first
+        for (const bool tabbed : {false, true}) {
+            const char *how = tabbed ? ", its button focused" : "";
+            QTest::addRow("message%s", how) << "message" << "messageDialogConfirm" << tabbed;
+            QTest::addRow("sign-in message%s", how) << "signInMessage" << "messageDialogConfirm" << tabbed;
+            QTest::addRow("start-up notice%s", how) << "notice" << "confirmButton" << tabbed;
+            QTest::addRow("PDF result%s", how) << "pdfResult" << "messageDialogConfirm" << tabbed;
+        }
     }
 
     void returnClosesAMessageThroughItsOneButton()
     {
         QFETCH(QString, kind);
         QFETCH(QString, button);
+        QFETCH(bool, tabbed);
         auto asked = ask(kind);
         QTRY_VERIFY(findNamed(window->contentItem(), button));
         QVERIFY(!find("behind")->hasActiveFocus());
+        if (tabbed)
+            QVERIFY(tabTo(qPrintable(button)));
 
         // A held Return (the one that opened the dialog, say) repeats: that closes nothing.
         press(Qt::Key_Return, true);
