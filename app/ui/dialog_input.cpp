@@ -6,16 +6,6 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 
-namespace {
-
-// A button that acts once when pressed; check boxes and other toggles keep Return away.
-bool isPlainButton(const QQuickItem *item)
-{
-    return item->inherits("QQuickAbstractButton") && !item->property("checkable").toBool();
-}
-
-} // namespace
-
 DialogInput::~DialogInput()
 {
     unwatch();
@@ -81,10 +71,11 @@ bool DialogInput::handleKey(QKeyEvent *event)
         return false;
     if (event->modifiers() & ~Qt::KeypadModifier)
         return false;
-    QQuickItem *focus = window_->activeFocusItem();
-    if (!contains(focus))
+    // A focused button takes Return itself (enter_presses_buttons); here the dialog has the
+    // focus and nothing in it does.
+    if (window_->activeFocusItem() != dialogItem_)
         return false;
-    QQuickItem *button = focus == dialogItem_ ? defaultButton_.data() : isPlainButton(focus) ? focus : nullptr;
+    QQuickItem *button = defaultButton_.data();
     if (!button || !button->isEnabled() || !button->isVisible())
         return false;
     // A held key repeats: its first press already answered this dialog.
@@ -113,11 +104,6 @@ bool DialogInput::dropPress(QEvent *event)
         droppedButtons_ &= ~button;
         return true;
     }
-}
-
-bool DialogInput::contains(const QQuickItem *item) const
-{
-    return item && dialogItem_ && (item == dialogItem_ || dialogItem_->isAncestorOf(item));
 }
 
 void DialogInput::watch(QQuickWindow *window)

@@ -11,11 +11,11 @@ class QQuickWindow;
 
 // The keys and presses every dialog takes the same way, beyond what its own controls do, from
 // the moment it opens until it closes:
-// - Return or Enter presses the button that has the keyboard focus, or, when nothing in the
-//   dialog has it, the dialog's one button (a message dialog's "확인"). A dialog with a
-//   cancelling and a confirming button names none, so Return confirms nothing unless that button
-//   was given the focus. Fields keep their own Return, and a held key does not run on into the
-//   next dialog.
+// - Return or Enter, when nothing in the dialog has the keyboard focus, presses the dialog's one
+//   button (a message dialog's "확인"); a focused button takes them itself (see
+//   enter_presses_buttons.h). A dialog with a cancelling and a confirming button names none, so
+//   Return confirms nothing unless that button was given the focus. Fields keep their own
+//   Return, and a held key does not run on into the next dialog.
 // - The second press of a double click that opened the dialog (its first press came before the
 //   dialog, within a double click's time) is dropped, with its release: it would close the
 //   dialog, or press its button, before anyone had read it.
@@ -53,7 +53,6 @@ private:
     // True for the second press of a double click that this dialog's opening interrupted, and for
     // the events that belong to it.
     bool dropPress(QEvent *event);
-    bool contains(const QQuickItem *item) const;
     void watch(QQuickWindow *window);
     void unwatch();
 
